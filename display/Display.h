@@ -1,0 +1,33 @@
+#pragma once
+// The display and keyboard services the demonstration draws and reads keys through:
+// one 640x350 picture of 16 colours with an 80x25 text grid over the same pixels,
+// one viewport with a world window, and a key poll that never waits.
+//
+// Every operation first looks for a break or pause request from the keyboard.
+// An argument outside its range is a fault: "Illegal function call", then the
+// program ends as after a break. None of these return to the caller after that.
+
+#include <string>
+#include <string_view>
+
+void ClearTextScreen();
+void SetGraphicsMode();
+
+// Inclusive pixel rectangle, filled with Fill and framed just outside with Border.
+void SetViewport(int X1, int Y1, int X2, int Y2, int Fill, int Border);
+// From now on every drawing coordinate is a world coordinate; y grows upwards.
+void SetWindow(float XMin, float YMin, float XMax, float YMax);
+void ClearViewport();
+
+void Circle(float X, float Y, float Radius, int Colour);
+void Paint(float X, float Y, int Colour);
+void Line(float X1, float Y1, float X2, float Y2, int Colour);
+
+void SetTextColour(int Colour);
+void MoveCursor(int Row, int Column);
+void PrintLine(std::string_view Text);
+
+// Empty when no key is waiting; one character as typed; or "\0" and a scan code.
+std::string PollKey();
+
+[[noreturn]] void EndProgram();

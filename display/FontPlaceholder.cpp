@@ -1,0 +1,2 @@
+#include "Font.h"
+const unsigned char Font[256][14] = {};

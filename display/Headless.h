@@ -1,0 +1,39 @@
+#pragma once
+// The headless front: the real services with no window and no pacing, driven by a
+// script of what happens at which key poll. Tests run the real program through it.
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ScriptStep {
+  enum class Action { Keys, Break, Pause, Close, Call, Stop };
+  long long After;  // key polls after the previous step (for the first: from the start)
+  Action What;
+  std::vector<std::string> Keys;   // Keys: each a key string as PollKey returns it
+  std::function<void()> Call;      // Call: runs here; the test may read the picture
+};
+
+ScriptStep AfterPolls(long long Polls, std::vector<std::string> Keys);
+ScriptStep BreakAfter(long long Polls);
+ScriptStep PauseAfter(long long Polls);
+ScriptStep CloseAfter(long long Polls);
+ScriptStep CallAfter(long long Polls, std::function<void()> Call);
+ScriptStep StopAfter(long long Polls);
+
+struct HeadlessResult {
+  int Status;            // the exit status, or -1 when the run was stopped by the script
+  bool ScriptRanOut;     // the program was still waiting when the script had nothing left
+  long long Polls;       // key polls made
+  bool TextScreenClosed; // the character screen was given back at the end
+};
+
+// Runs Entry (normally the program's entry) from a freshly reset state of the
+// services until it ends, is stopped, or outlives the script by IdleLimit polls.
+HeadlessResult RunHeadless(void (*Entry)(), std::vector<ScriptStep> Script,
+                           long long IdleLimit = 1'000'000);
+
+long long HeadlessPolls();  // key polls so far in the current run
+
+// Writes the picture as an RGB PNG of Width x Height pixels, scaled by nearest
+// neighbour (640x480 and 1280x960 give its 4:3 display shape). True on success.
+bool SavePicturePng(const std::string& Path, int Width = 640, int Height = 350);

@@ -1,0 +1,36 @@
+# Shared by run.sh and test.sh: the Debian packages the program needs, and the build.
+# Sourced, not run.
+
+# Build and run: the compiler, CMake, SDL, the libraries and the console fonts the glyphs come from.
+BuildPackages="cmake make g++ pkg-config libsdl2-dev zlib1g-dev libpng-dev console-setup-linux xfonts-terminus-dos"
+# Tests: the unit test and benchmark libraries, an X server to drive the real window, and clang for the fuzzer.
+TestPackages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps libx11-dev clang libclang-rt-14-dev"
+
+Die() { echo "orbits: $*" >&2; exit 1; }
+
+# Installs whichever of the named packages are missing, through apt-get (with sudo when not root).
+EnsurePackages() {
+  local Missing=""
+  for Package in "$@"; do
+    Status=$(dpkg-query -W -f='${Status}' "$Package" 2>/dev/null) || Status=""
+    case "$Status" in *"install ok installed"*) ;; *) Missing="$Missing $Package" ;; esac
+  done
+  [ -z "$Missing" ] && return 0
+  echo "orbits: installing missing packages:$Missing"
+  local Sudo=""
+  if [ "$(id -u)" != 0 ]; then
+    command -v sudo >/dev/null 2>&1 || Die "missing packages:$Missing; run as root or install sudo"
+    Sudo="sudo"
+  fi
+  command -v apt-get >/dev/null 2>&1 || Die "missing packages:$Missing, and no apt-get to install them"
+  export DEBIAN_FRONTEND=noninteractive
+  $Sudo apt-get update -qq || Die "apt-get update failed"
+  # shellcheck disable=SC2086
+  $Sudo apt-get install -y -qq --no-install-recommends $Missing || Die "could not install:$Missing"
+}
+
+# Configures and builds into build/ with every core of the machine.
+BuildProgram() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "$@" || Die "cmake configure failed"
+  cmake --build build -j "$(nproc)" || Die "build failed"
+}
