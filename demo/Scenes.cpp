@@ -1,1 +1,88 @@
-// to be written
+// The scene sequence: for each scene its caption, then the orbit traced step by
+// step until "n", with "c" wiping the trail.
+#include "Scenes.h"
+
+#include <string>
+
+#include "Display.h"
+#include "Frame.h"
+#include "Integrator.h"
+
+int SceneNumber;
+double StartSpeed;
+std::string LastKey;
+
+namespace {
+
+struct Scene {
+  const char* Caption[4];  // rows 8 to 11; unused rows are null
+  double StartSpeed;
+  bool SweptArea;  // a line from the Sun to the body at every step
+};
+
+constexpr Scene Scenes[] = {
+    {{"Planets move in elliptical orbits, with ", "the Sun at one of the focal points..."},
+     1.25,
+     false},
+    {{"While planetary orbits are nearly circular,",
+      "comets often have highly elliptical orbits..."},
+     1.325,
+     false},
+    {{"The speed varies during each orbit,", "in such a way that a line drawn from",
+      "the Sun to the planet/comet sweeps out", "area at a constant rate...."},
+     1.325,
+     true},
+};
+
+constexpr int CaptionRow = 8, CaptionColumn = 15;
+
+void ShowCaption(const Scene& Current) {
+  ClearViewport();
+  SetTextColour(7);
+  int Row = CaptionRow;
+  for (const char* Text : Current.Caption) {
+    if (Text == nullptr) break;
+    MoveCursor(Row++, CaptionColumn);
+    PrintLine(Text);
+  }
+  WaitForKey();
+}
+
+void TraceOrbit(bool SweptArea) {
+  do {
+    Step();
+    const auto X = static_cast<float>(State[1]), Y = static_cast<float>(State[3]);
+    Circle(X, Y, static_cast<float>(BodyRadius), 11);
+    if (SweptArea) {
+      Line(0, 0, X, Y, 12);
+      DrawSun();
+    }
+    LastKey = PollKey();
+    if (LastKey == "c") {
+      ClearViewport();
+      DrawSun();
+    }
+  } while (LastKey != "n");
+}
+
+}  // namespace
+
+void RunScenes() {
+  for (SceneNumber = 1; SceneNumber <= 3; ++SceneNumber) {
+    const Scene& Current = Scenes[SceneNumber - 1];
+    SetTextColour(7);
+    MoveCursor(20, 13);
+    PrintLine("Press N for next; Press and hold down C for animation");
+    ShowCaption(Current);
+    StartSpeed = Current.StartSpeed;
+    ClearViewport();
+    DrawSun();
+    DrawStartMarker();
+    SetTextColour(7);
+    State[1] = StartDistance;
+    State[2] = 0;
+    State[3] = 0;
+    State[4] = StartSpeed;
+    TraceOrbit(Current.SweptArea);
+  }
+}

@@ -1,1 +1,114 @@
-// to be written
+// The headless front: no window, no pacing; key presses and requests come from a
+// script that the test writes, counted in key polls.
+#include <utility>
+
+#include "Front.h"
+#include "Headless.h"
+#include "Keyboard.h"
+#include "Services.h"
+
+namespace {
+
+// Thrown by FrontExit to unwind the program back into RunHeadless.
+struct ProgramEnded {
+  int Status;
+  bool RanOut;
+};
+
+std::vector<ScriptStep> Script;
+size_t NextStep;
+long long NextAt;   // the poll at which the next step is due
+long long Polls;
+long long IdleLimit;
+bool Closed;
+
+void DeliverKeyString(const std::string& Key) {
+  if (Key.size() == 2 && Key[0] == '\0')
+    DeliverKey(KeyKind::Extended, static_cast<unsigned char>(Key[1]));
+  else if (Key.size() == 1)
+    DeliverKey(KeyKind::Character, static_cast<unsigned char>(Key[0]));
+  else
+    DeliverKey(KeyKind::Dropped);
+}
+
+void RunStep(const ScriptStep& Step) {
+  switch (Step.What) {
+    case ScriptStep::Action::Keys:
+      for (const std::string& Key : Step.Keys) DeliverKeyString(Key);
+      break;
+    case ScriptStep::Action::Break: DeliverKey(KeyKind::Break); break;
+    case ScriptStep::Action::Pause: DeliverKey(KeyKind::Pause); break;
+    case ScriptStep::Action::Close: RequestEnd(0); break;
+    case ScriptStep::Action::Call: Step.Call(); break;
+    case ScriptStep::Action::Stop: throw ProgramEnded{-1, false};
+  }
+}
+
+void Advance() {
+  const ScriptStep& Step = Script[NextStep++];
+  if (NextStep < Script.size()) NextAt += Script[NextStep].After;
+  RunStep(Step);
+}
+
+ScriptStep Make(long long Polls, ScriptStep::Action What) { return {Polls, What, {}, {}}; }
+
+}  // namespace
+
+ScriptStep AfterPolls(long long Polls, std::vector<std::string> Keys) {
+  ScriptStep Step = Make(Polls, ScriptStep::Action::Keys);
+  Step.Keys = std::move(Keys);
+  return Step;
+}
+ScriptStep BreakAfter(long long Polls) { return Make(Polls, ScriptStep::Action::Break); }
+ScriptStep PauseAfter(long long Polls) { return Make(Polls, ScriptStep::Action::Pause); }
+ScriptStep CloseAfter(long long Polls) { return Make(Polls, ScriptStep::Action::Close); }
+ScriptStep StopAfter(long long Polls) { return Make(Polls, ScriptStep::Action::Stop); }
+ScriptStep CallAfter(long long Polls, std::function<void()> Call) {
+  ScriptStep Step = Make(Polls, ScriptStep::Action::Call);
+  Step.Call = std::move(Call);
+  return Step;
+}
+
+HeadlessResult RunHeadless(void (*Entry)(), std::vector<ScriptStep> NewScript, long long Limit) {
+  Script = std::move(NewScript);
+  NextStep = 0;
+  NextAt = Script.empty() ? 0 : Script[0].After;
+  Polls = 0;
+  IdleLimit = Limit;
+  Closed = false;
+  ResetServices();
+  HeadlessResult Result{};
+  try {
+    Entry();
+    Result.Status = -1;  // the entry returned instead of ending the program
+  } catch (const ProgramEnded& Ended) {
+    Result.Status = Ended.Status;
+    Result.ScriptRanOut = Ended.RanOut;
+  }
+  Result.Polls = Polls;
+  Result.TextScreenClosed = Closed;
+  return Result;
+}
+
+long long HeadlessPolls() { return Polls; }
+
+void FrontClearTextScreen() {}
+void FrontOpen() {}
+void FrontClose() { Closed = true; }
+void FrontPump() {}
+void FrontSleep(int) {}
+
+void FrontPolled() {
+  ++Polls;
+  while (NextStep < Script.size() && Polls >= NextAt) Advance();
+  if (NextStep == Script.size() && Polls > NextAt + IdleLimit) throw ProgramEnded{-1, true};
+}
+
+// Nothing happens in a wait until the next event: deliver it at once.
+void FrontWaitForEvent() {
+  if (NextStep == Script.size()) throw ProgramEnded{-1, true};
+  NextAt = Polls;
+  Advance();
+}
+
+void FrontExit(int Status) { throw ProgramEnded{Status, false}; }

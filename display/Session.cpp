@@ -1,1 +1,123 @@
-// to be written
+// The life of the program as the services see it: start, the checks between
+// operations, break, pause, faults, the key poll and the end.
+#include <cstring>
+
+#include "Display.h"
+#include "Front.h"
+#include "Keyboard.h"
+#include "Picture.h"
+#include "Services.h"
+
+namespace {
+
+// The front reads its events every so many operations; between them the check
+// is a counter and a flag.
+constexpr int OperationsPerPump = 256;
+int PumpCountdown = OperationsPerPump;
+bool Ending;  // in the break or fault ending: no further requests are acted on
+
+constexpr int BreakPauseMilliseconds = 500;
+
+void EndIfRequested() {
+  int Status = 0;
+  if (EndRequested(Status)) EndWithStatus(Status);
+}
+
+void WaitWhilePaused() {
+  while (IsPaused()) {
+    FrontWaitForEvent();
+    EndIfRequested();
+  }
+}
+
+// The common end of a break and a fault: the prompt, a short pause, one key.
+[[noreturn]] void HitAnyKeyAndEnd() {
+  NewLine();
+  PrintText("Hit any key to return to system");
+  FrontSleep(BreakPauseMilliseconds);
+  EndIfRequested();
+  ClearTypeAhead();
+  TakeBreakRequest();
+  while (KeysWaiting() == 0 && !TakeBreakRequest()) {
+    FrontWaitForEvent();
+    EndIfRequested();
+  }
+  EndWithStatus(0);
+}
+
+[[noreturn]] void Break() {
+  Ending = true;
+  ClearTypeAhead();
+  SetMessageColour();
+  PrintText("*Break*");
+  HitAnyKeyAndEnd();
+}
+
+void ActOnRequests() {
+  EndIfRequested();
+  if (Ending) return;
+  WaitWhilePaused();
+  if (TakeBreakRequest()) Break();
+}
+
+}  // namespace
+
+void BeforeOperation() {
+  if (--PumpCountdown <= 0) {
+    PumpCountdown = OperationsPerPump;
+    FrontPump();
+  }
+  if (RequestPending) ActOnRequests();
+}
+
+void Fault() {
+  Ending = true;
+  ClearTypeAhead();
+  SetMessageColour();
+  if (CursorColumn() != 1) NewLine();
+  PrintText("Illegal function call");
+  HitAnyKeyAndEnd();
+}
+
+void EndWithStatus(int Status) {
+  FrontClose();
+  FrontExit(Status);
+}
+
+void ResetServices() {
+  std::memset(Picture, 0, sizeof Picture);
+  TakeDirty();
+  ResetGraphics();
+  ResetText();
+  ResetKeyboard();
+  PumpCountdown = OperationsPerPump;
+  Ending = false;
+}
+
+void ClearTextScreen() {
+  BeforeOperation();
+  FrontClearTextScreen();
+}
+
+void SetGraphicsMode() {
+  BeforeOperation();
+  FrontOpen();
+  std::memset(Picture, 0, sizeof Picture);
+  MarkDirty(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+  ResetGraphics();
+  ResetText();
+}
+
+std::string PollKey() {
+  BeforeOperation();
+  FrontPolled();
+  if (RequestPending) ActOnRequests();
+  std::string Key;
+  TakeKey(Key);
+  return Key;
+}
+
+void EndProgram() {
+  BeforeOperation();
+  EndWithStatus(0);
+}

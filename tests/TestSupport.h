@@ -1,0 +1,31 @@
+#pragma once
+// Small helpers shared by the headless tests: reading the picture.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Picture.h"
+
+inline int PixelAt(int X, int Y) { return Picture[Y][X]; }
+
+// Pixels of Colour inside the inclusive rectangle.
+inline int CountColour(int Colour, int X1, int Y1, int X2, int Y2) {
+  int Count = 0;
+  for (int Y = Y1; Y <= Y2; ++Y)
+    for (int X = X1; X <= X2; ++X) Count += Picture[Y][X] == Colour;
+  return Count;
+}
+
+// Every pixel of Colour inside the rectangle, as (x, y).
+inline std::vector<std::pair<int, int>> PixelsOf(int Colour, int X1, int Y1, int X2, int Y2) {
+  std::vector<std::pair<int, int>> Found;
+  for (int Y = Y1; Y <= Y2; ++Y)
+    for (int X = X1; X <= X2; ++X)
+      if (Picture[Y][X] == Colour) Found.emplace_back(X, Y);
+  return Found;
+}
+
+// The picture as one string of hex digits per row, for comparing whole pictures.
+inline std::string PictureSnapshot() {
+  return std::string(reinterpret_cast<const char*>(Picture), sizeof Picture);
+}
