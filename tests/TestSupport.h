@@ -29,3 +29,26 @@ inline std::vector<std::pair<int, int>> PixelsOf(int Colour, int X1, int Y1, int
 inline std::string PictureSnapshot() {
   return std::string(reinterpret_cast<const char*>(Picture), sizeof Picture);
 }
+
+#include "Font.h"
+
+// Reads text back from the picture: the character whose glyph matches each cell
+// (any non-zero pixel counts as ink), '?' where none does. Blank cells read as spaces.
+inline std::string TextAt(int Row, int Column, int Length) {
+  std::string Text;
+  for (int C = Column; C < Column + Length; ++C) {
+    char Found = '?';
+    for (int Code = 32; Code < 32 + 256 && Found == '?'; ++Code) {
+      const int Character = Code & 255;
+      bool Matches = true;
+      for (int Y = 0; Y < 14 && Matches; ++Y)
+        for (int X = 0; X < 8 && Matches; ++X) {
+          const bool Ink = Picture[(Row - 1) * 14 + Y][(C - 1) * 8 + X] != 0;
+          Matches = Ink == ((Font[Character][Y] & (0x80 >> X)) != 0);
+        }
+      if (Matches) Found = static_cast<char>(Character);
+    }
+    Text += Found;
+  }
+  return Text;
+}

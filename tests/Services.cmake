@@ -1,0 +1,1 @@
+orbits_test(ServicesTest ServicesTest.cpp)

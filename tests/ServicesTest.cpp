@@ -1,0 +1,310 @@
+// The display and keyboard services through their public operations, run headless.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Display.h"
+#include "Headless.h"
+#include "TestSupport.h"
+
+namespace {
+
+// The body of a test program; RunHeadless takes a plain function, so the test
+// hands its lambda over through this.
+std::function<void()> Body;
+
+void RunBody() {
+  Body();
+  EndProgram();
+}
+
+HeadlessResult RunProgramBody(std::function<void()> Program, std::vector<ScriptStep> Script = {}) {
+  Body = std::move(Program);
+  return RunHeadless(RunBody, std::move(Script));
+}
+
+// The frame the program itself sets up.
+void SetUpFrame() {
+  ClearTextScreen();
+  SetGraphicsMode();
+  SetViewport(80, 7, 537, 257, 0, 14);
+  SetWindow(-7.5f, -3.48000002f, 2.5f, 3.48000002f);
+}
+
+// Draws one pixel at a world point, as a line from the point to itself.
+void Dot(float X, float Y, int Colour) { Line(X, Y, X, Y, Colour); }
+
+TEST(Mapping, CornersOriginAndUnitPointLandOnTheirPixels) {
+  struct Case {
+    float X, Y;
+    int Px, Py;
+  };
+  const Case Cases[] = {{-7.5f, -3.48000002f, 80, 257}, {2.5f, 3.48000002f, 537, 7},
+                        {-7.5f, 3.48000002f, 80, 7},    {2.5f, -3.48000002f, 537, 257},
+                        {0, 0, 423, 132},               {1, 0, 468, 132}};
+  for (const Case& C : Cases) {
+    RunProgramBody([&] {
+      SetUpFrame();
+      Dot(C.X, C.Y, 15);
+    });
+    EXPECT_EQ(CountColour(15, 0, 0, 639, 349), 1) << C.X << "," << C.Y;
+    EXPECT_EQ(PixelAt(C.Px, C.Py), 15) << C.X << "," << C.Y;
+  }
+}
+
+TEST(Mapping, RoundsHalfToEven) {
+  // Without a window, coordinates are pixels: 2.5 goes to 2, 3.5 to 4.
+  RunProgramBody([] {
+    SetGraphicsMode();
+    Dot(2.5f, 3.5f, 15);
+    Dot(10.5f, 10.5f, 14);
+  });
+  EXPECT_EQ(PixelAt(2, 4), 15);
+  EXPECT_EQ(PixelAt(10, 10), 14);
+}
+
+TEST(CircleShape, RadiusOneIsFourPixelsAroundTheCentre) {
+  RunProgramBody([] {
+    SetUpFrame();
+    Circle(1, 0, 0.03f, 11);
+  });
+  EXPECT_EQ(PixelsOf(11, 80, 7, 537, 257),
+            (std::vector<std::pair<int, int>>{{468, 131}, {467, 132}, {469, 132}, {468, 133}}));
+}
+
+TEST(CircleShape, RadiusSixIsTwentyEightPixelsThirteenByNine) {
+  RunProgramBody([] {
+    SetUpFrame();
+    Circle(0, 0, 0.14f, 14);
+  });
+  const auto Pixels = PixelsOf(14, 80, 7, 537, 257);
+  EXPECT_EQ(Pixels.size(), 28u);
+  int MinX = 999, MaxX = -1, MinY = 999, MaxY = -1;
+  for (auto [X, Y] : Pixels) {
+    MinX = std::min(MinX, X), MaxX = std::max(MaxX, X);
+    MinY = std::min(MinY, Y), MaxY = std::max(MaxY, Y);
+  }
+  EXPECT_EQ(MaxX - MinX + 1, 13);
+  EXPECT_EQ(MaxY - MinY + 1, 9);
+  EXPECT_EQ((MinX + MaxX) / 2, 423);
+  EXPECT_EQ((MinY + MaxY) / 2, 132);
+  EXPECT_EQ(PixelAt(423, 132), 0) << "the centre is not set";
+}
+
+TEST(CircleShape, OutlineCrossingTheViewportEdgeIsDrawnUpToTheEdge) {
+  RunProgramBody([] {
+    SetUpFrame();
+    Circle(-7.5f, 0, 0.14f, 12);  // centred on the left edge, x = 80
+  });
+  EXPECT_EQ(CountColour(12, 0, 100, 79, 160), 0) << "nothing left of the viewport";
+  EXPECT_EQ(PixelAt(79, 132), 14) << "the border is untouched";
+  EXPECT_EQ(PixelAt(86, 132), 12);  // the rightmost point, 6 pixels in
+  EXPECT_EQ(PixelAt(80, 128), 12);  // the top of the outline, on the edge
+}
+
+TEST(PaintFill, RadiusOneCirclePaintedFromItsCentreIsAPlus) {
+  RunProgramBody([] {
+    SetUpFrame();
+    Circle(1, 0, 0.03f, 11);
+    Paint(1, 0, 11);
+  });
+  EXPECT_EQ(PixelsOf(11, 80, 7, 537, 257),
+            (std::vector<std::pair<int, int>>{
+                {468, 131}, {467, 132}, {468, 132}, {469, 132}, {468, 133}}));
+}
+
+TEST(PaintFill, StopsAtItsOwnColourAndAtTheViewportEdge) {
+  RunProgramBody([] {
+    SetGraphicsMode();
+    SetViewport(10, 10, 29, 29, 0, 14);
+    Line(0, 19, 19, 0, 5);  // viewport-relative: the diagonal (10, 29) to (29, 10)
+    Paint(0, 0, 5);
+  });
+  EXPECT_EQ(PixelAt(10, 10), 5);
+  EXPECT_EQ(PixelAt(28, 28), 0) << "the far side of the wall is not reached";
+  EXPECT_EQ(PixelAt(9, 9), 14) << "the border is not filled";
+  EXPECT_EQ(CountColour(5, 0, 0, 639, 9) + CountColour(5, 0, 0, 9, 349), 0);
+}
+
+TEST(PaintFill, PixelTouchingTheRegionOnlyDiagonallyStaysAsItWas) {
+  // The pocket at (5, 5) is closed on all four sides by colour 9; its corners are
+  // open. The fill from outside must not reach it.
+  RunProgramBody([] {
+    SetGraphicsMode();
+    for (auto [X, Y] : {std::pair{5, 4}, {4, 5}, {6, 5}, {5, 6}}) Line(X, Y, X, Y, 9);
+    Paint(0, 0, 9);
+  });
+  EXPECT_EQ(PixelAt(5, 5), 0);
+  EXPECT_EQ(PixelAt(4, 4), 9);
+  EXPECT_EQ(CountColour(0, 0, 0, 639, 349), 1);
+}
+
+TEST(PaintFill, WholeScreenAndFillOfTheSameColourIsNothing) {
+  RunProgramBody([] {
+    SetGraphicsMode();
+    Paint(1, 1, 9);
+    Line(0, 0, 0, 0, 3);
+    Paint(5, 5, 9);  // already light blue: nothing happens
+  });
+  EXPECT_EQ(CountColour(9, 0, 0, 639, 349), 640 * 350 - 1);
+  EXPECT_EQ(PixelAt(0, 0), 3);
+}
+
+TEST(Viewport, BorderRunsJustOutsideAndClearLeavesItAndRowTwenty) {
+  RunProgramBody([] {
+    SetGraphicsMode();
+    Paint(1, 1, 9);
+    SetViewport(80, 7, 537, 257, 0, 14);
+    SetWindow(-7.5f, -3.48000002f, 2.5f, 3.48000002f);
+    MoveCursor(20, 13);
+    PrintLine("Press N for next; Press and hold down C for animation");
+    Circle(0, 0, 3, 12);
+    ClearViewport();
+  });
+  for (int Y = 6; Y <= 258; ++Y) EXPECT_TRUE(PixelAt(79, Y) == 14 && PixelAt(538, Y) == 14) << Y;
+  for (int X = 79; X <= 538; ++X) EXPECT_TRUE(PixelAt(X, 6) == 14 && PixelAt(X, 258) == 14) << X;
+  EXPECT_EQ(CountColour(0, 80, 7, 537, 257), 458 * 251);
+  EXPECT_EQ(TextAt(20, 13, 4), "Pres");
+  EXPECT_EQ(CountColour(9, 0, 0, 78, 349), 79 * 350) << "the surround left of the text";
+}
+
+TEST(Text, CellsWrappingAndScrolling) {
+  RunProgramBody([] {
+    SetGraphicsMode();
+    SetTextColour(14);
+    MoveCursor(3, 78);
+    PrintLine("abcde");  // does not fit in columns 78-80: starts on row 4
+    MoveCursor(6, 1);
+    PrintLine(std::string(85, 'x') + "y");  // 80 on row 6, the rest on row 7
+    MoveCursor(24, 1);
+    PrintLine("last");  // the line break on row 24 scrolls rows 1-24
+    MoveCursor(25, 1);
+    PrintLine("bottom");  // row 25 stays; its line break scrolls rows 1-24 again
+  });
+  EXPECT_EQ(TextAt(2, 1, 5), "abcde") << "scrolled up twice from row 4";
+  EXPECT_EQ(TextAt(4, 1, 80), std::string(80, 'x'));
+  EXPECT_EQ(TextAt(5, 1, 7), "xxxxxy ");
+  EXPECT_EQ(TextAt(22, 1, 5), "last ");
+  EXPECT_EQ(TextAt(24, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(TextAt(25, 1, 6), "bottom") << "row 25 lies below the scrolling rows";
+  for (int Y = 0; Y < 350; ++Y)
+    for (int X = 0; X < 640; ++X) ASSERT_TRUE(PixelAt(X, Y) == 0 || PixelAt(X, Y) == 14);
+}
+
+TEST(Text, GlyphPixelsInTheTextColourOnBlack) {
+  RunProgramBody([] {
+    SetGraphicsMode();
+    Paint(1, 1, 9);
+    SetTextColour(13);
+    MoveCursor(2, 2);
+    PrintLine("W");
+  });
+  EXPECT_EQ(TextAt(2, 2, 1), "W");
+  EXPECT_GT(CountColour(13, 8, 14, 15, 27), 10);
+  EXPECT_EQ(CountColour(13, 8, 14, 15, 27) + CountColour(0, 8, 14, 15, 27), 8 * 14);
+  EXPECT_EQ(PixelAt(7, 14), 9) << "the next cell is untouched";
+}
+
+TEST(KeyPoll, KeysComeOneAPollInOrderAndAFullBufferLosesNewKeys) {
+  std::vector<std::string> Polled;
+  std::vector<std::string> Twenty;
+  for (int I = 0; I < 20; ++I) Twenty.push_back(std::string(1, static_cast<char>('a' + I)));
+  RunProgramBody(
+      [&] {
+        for (int I = 0; I < 40; ++I) Polled.push_back(PollKey());
+      },
+      {AfterPolls(1, {"x", std::string("\0\x3b", 2), "X"}), AfterPolls(9, Twenty)});
+  EXPECT_EQ(Polled[0], "x");
+  EXPECT_EQ(Polled[1], std::string("\0\x3b", 2));
+  EXPECT_EQ(Polled[2], "X");
+  EXPECT_EQ(Polled[3], "");
+  std::string Got;
+  for (int I = 9; I < 40; ++I) Got += Polled[static_cast<size_t>(I)];
+  EXPECT_EQ(Got, "abcdefghijklmno") << "15 keys fit; the five typed into a full buffer are lost";
+}
+
+TEST(Faults, EveryOutOfRangeArgumentEndsWithIllegalFunctionCall) {
+  const std::vector<std::pair<const char*, std::function<void()>>> Faults = {
+      {"text colour 16", [] { SetTextColour(16); }},
+      {"text colour -1", [] { SetTextColour(-1); }},
+      {"row 0", [] { MoveCursor(0, 1); }},
+      {"row 26", [] { MoveCursor(26, 1); }},
+      {"column 0", [] { MoveCursor(1, 0); }},
+      {"column 81", [] { MoveCursor(1, 81); }},
+      {"viewport off the right", [] { SetViewport(80, 7, 640, 257, 0, 14); }},
+      {"viewport off the top", [] { SetViewport(80, -1, 537, 257, 0, 14); }},
+      {"viewport equal x", [] { SetViewport(80, 7, 80, 257, 0, 14); }},
+      {"viewport equal y", [] { SetViewport(80, 7, 537, 7, 0, 14); }},
+      {"viewport fill colour", [] { SetViewport(80, 7, 537, 257, 16, 14); }},
+      {"window equal x", [] { SetWindow(1, -1, 1, 1); }},
+      {"window equal y", [] { SetWindow(-1, 2, 1, 2); }},
+      {"circle colour", [] { Circle(0, 0, 1, 99); }},
+      {"paint colour", [] { Paint(0, 0, -3); }},
+      {"line colour", [] { Line(0, 0, 1, 1, 16); }},
+  };
+  for (const auto& [Name, Fault] : Faults) {
+    bool Returned = false;
+    std::string Before;
+    const HeadlessResult Result = RunProgramBody(
+        [&] {
+          SetGraphicsMode();
+          MoveCursor(5, 10);
+          PrintLine("x");
+          Before = PictureSnapshot();
+          Fault();
+          Returned = true;
+        },
+        {AfterPolls(1, {"k"})});
+    EXPECT_FALSE(Returned) << Name;
+    EXPECT_EQ(Result.Status, 0) << Name;
+    EXPECT_FALSE(Result.ScriptRanOut) << Name << ": the key ended the wait";
+    EXPECT_EQ(TextAt(6, 1, 21), "Illegal function call") << Name;
+    EXPECT_EQ(TextAt(7, 1, 31), "Hit any key to return to system") << Name;
+  }
+}
+
+TEST(BreakKey, DuringAWaitDiscardsTypedKeysShowsTheMessagesAndEndsAfterAKey) {
+  bool Returned = false;
+  const HeadlessResult Result = RunProgramBody(
+      [&] {
+        SetGraphicsMode();
+        MoveCursor(10, 5);
+        while (PollKey().empty()) {
+        }
+        Returned = true;
+      },
+      {AfterPolls(50, {"a"}), BreakAfter(0), AfterPolls(1, {"b"})});
+  EXPECT_FALSE(Returned);
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_TRUE(Result.TextScreenClosed);
+  EXPECT_EQ(TextAt(10, 5, 7), "*Break*");
+  EXPECT_EQ(TextAt(11, 1, 31), "Hit any key to return to system");
+}
+
+TEST(PauseKey, HaltsUntilAKeyWhichIsDiscardedAndBreakOnlyResumes) {
+  std::vector<std::string> Polled;
+  const HeadlessResult Result = RunProgramBody(
+      [&] {
+        for (int I = 0; I < 5; ++I) Polled.push_back(PollKey());
+      },
+      {PauseAfter(1), AfterPolls(0, {"z"}), PauseAfter(1), BreakAfter(0), AfterPolls(1, {"q"})});
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Polled, (std::vector<std::string>{"", "", "q", "", ""}));
+}
+
+TEST(CloseRequest, EndsAtOnceFromAWait) {
+  const HeadlessResult Result = RunProgramBody(
+      [] {
+        SetGraphicsMode();
+        while (PollKey().empty()) {
+        }
+      },
+      {CloseAfter(100)});
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Polls, 100);
+  EXPECT_TRUE(Result.TextScreenClosed);
+}
+
+}  // namespace
