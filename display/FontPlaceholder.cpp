@@ -1,2 +1,0 @@
-#include "Font.h"
-const unsigned char Font[256][14] = {};
