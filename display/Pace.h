@@ -1,0 +1,36 @@
+#pragma once
+// The steady clock of the key polls: each poll is one tick of 1/5000 s, so the
+// orbit is traced at the same speed on any machine that can keep up. A front
+// supplies the time and the actions; the decisions of when to show the picture
+// and how long to sleep are made here.
+
+constexpr double TickSeconds = 1.0 / 5000;
+// Further behind than this and the clock restarts from the present: after a
+// stall the trace carries on at its pace instead of racing to catch up.
+constexpr double MaxLagSeconds = 0.010;
+// With nothing to show, the program runs this far ahead before it sleeps, so
+// that a key wait wakes up twenty times a second, not thousands. An event that
+// ends the sleep early restarts the clock, so this lead is never carried into
+// the drawing that the event may start.
+constexpr double IdleAheadSeconds = 0.050;
+
+struct PaceActions {
+  double (*Now)();                 // seconds of a steady clock
+  bool (*HasChanges)();            // the picture has changes not yet shown
+  void (*Present)();               // shows them
+  void (*WaitForEvents)(double Seconds);  // sleeps, waking early for an event
+};
+
+struct PaceClock {
+  double Due = 0;        // where the program's own clock stands
+  double NextFrame = 0;  // the earliest time at which the next frame may be shown
+  double FrameInterval = 1.0 / 60;
+};
+
+void StartPace(PaceClock& Clock, double Now, double RefreshRate);
+// One key poll: advances the program's clock by a tick; shows the picture at the
+// refresh rate while it changes; sleeps while the program is ahead. Returns the
+// time it read at the start, so that the front need not read the clock again.
+double PaceTick(PaceClock& Clock, const PaceActions& Actions);
+// Shows whatever changed if a frame is due, without advancing the clock.
+void PaceShowIfDue(PaceClock& Clock, const PaceActions& Actions);
