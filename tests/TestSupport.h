@@ -1,6 +1,10 @@
 #pragma once
 // Small helpers shared by the headless tests: reading the picture.
+#include <cstdlib>
+#include <span>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,4 +55,126 @@ inline std::string TextAt(int Row, int Column, int Length) {
     Text += Found;
   }
   return Text;
+}
+
+// The program's viewport, inclusive; its yellow border runs one pixel outside it.
+constexpr int ViewportX1 = 80, ViewportY1 = 7, ViewportX2 = 537, ViewportY2 = 257;
+
+// Pixels of the viewport that are not black.
+inline int LitInViewport() {
+  return (ViewportX2 - ViewportX1 + 1) * (ViewportY2 - ViewportY1 + 1) -
+         CountColour(0, ViewportX1, ViewportY1, ViewportX2, ViewportY2);
+}
+
+// Messages are built with a stream: GCC 12 warns falsely on "literal" + std::string.
+inline std::string PixelName(int X, int Y) {
+  std::ostringstream Name;
+  Name << '(' << X << ", " << Y << ')';
+  return Name.str();
+}
+
+inline bool GlyphInk(unsigned char Character, int X, int Y) {
+  return (Font[Character][Y] & (0x80 >> X)) != 0;
+}
+
+// Set pixels of the text's glyphs.
+inline int InkCount(std::string_view Text) {
+  int Count = 0;
+  for (const char Character : Text)
+    for (int Y = 0; Y < 14; ++Y)
+      for (int X = 0; X < 8; ++X) Count += GlyphInk(static_cast<unsigned char>(Character), X, Y);
+  return Count;
+}
+
+// Empty when Text stands at Row, Column in Colour: in each cell the glyph's pixels in
+// Colour and every other pixel 0. Otherwise the first pixel that differs.
+inline std::string TextMismatch(int Row, int Column, int Colour, std::string_view Text) {
+  for (int I = 0; I < static_cast<int>(Text.size()); ++I)
+    for (int Y = 0; Y < 14; ++Y)
+      for (int X = 0; X < 8; ++X) {
+        const int Px = (Column - 1 + I) * 8 + X, Py = (Row - 1) * 14 + Y;
+        const int Expected = GlyphInk(static_cast<unsigned char>(Text[I]), X, Y) ? Colour : 0;
+        if (Picture[Py][Px] != Expected) {
+          std::ostringstream Message;
+          Message << '"' << Text << "\" at row " << Row << ", column " << Column << ": pixel "
+                  << PixelName(Px, Py) << " of '" << Text[I] << "' is " << int{Picture[Py][Px]}
+                  << ", not " << Expected;
+          return Message.str();
+        }
+      }
+  return {};
+}
+
+struct ScreenLine {
+  int Row, Column, Colour;
+  std::string Text;
+};
+
+// Empty when the viewport holds these lines and nothing else.
+inline std::string ScreenMismatch(std::span<const ScreenLine> Lines) {
+  int Ink = 0;
+  for (const ScreenLine& Line : Lines) {
+    std::string Mismatch = TextMismatch(Line.Row, Line.Column, Line.Colour, Line.Text);
+    if (!Mismatch.empty()) return Mismatch;
+    Ink += InkCount(Line.Text);
+  }
+  const int Lit = LitInViewport();
+  if (Lit == Ink) return {};
+  std::ostringstream Message;
+  Message << "the viewport has " << Lit << " lit pixels, its text " << Ink;
+  return Message.str();
+}
+
+// Empty when the border lines are yellow and everything outside them light blue, apart
+// from the prompt line of row 20 (pixels x 96..519, y 266..279) when it is shown.
+inline std::string FrameMismatch(bool PromptShown) {
+  for (int Y = 0; Y < ScreenHeight; ++Y)
+    for (int X = 0; X < ScreenWidth; ++X) {
+      const bool Inside = X >= ViewportX1 && X <= ViewportX2 && Y >= ViewportY1 && Y <= ViewportY2;
+      const bool Border = !Inside && X >= ViewportX1 - 1 && X <= ViewportX2 + 1 &&
+                          Y >= ViewportY1 - 1 && Y <= ViewportY2 + 1;
+      const bool Prompt = PromptShown && X >= 96 && X <= 519 && Y >= 266 && Y <= 279;
+      if (Inside || Prompt) continue;
+      const int Expected = Border ? 14 : 9;
+      if (Picture[Y][X] != Expected) {
+        std::ostringstream Message;
+        Message << "pixel " << PixelName(X, Y) << " is " << int{Picture[Y][X]} << ", not "
+                << Expected;
+        return Message.str();
+      }
+    }
+  return {};
+}
+
+// The filled Sun, radius 6 pixels with its rows squeezed by 187/256: 13 pixels wide on
+// the rows 0 and 1 away from its centre row, then 11, 9 and 7; 9 rows high.
+constexpr int SunX = 423, SunY = 132;
+constexpr int SunHalfWidth[] = {6, 6, 5, 4, 3};
+
+inline bool InSun(int X, int Y) {
+  const int Dy = std::abs(Y - SunY);
+  return Dy <= 4 && std::abs(X - SunX) <= SunHalfWidth[Dy];
+}
+
+// Empty when the yellow pixels around the origin's pixel are exactly the filled Sun.
+inline std::string SunMismatch() {
+  for (int Y = SunY - 8; Y <= SunY + 8; ++Y)
+    for (int X = SunX - 10; X <= SunX + 10; ++X)
+      if ((Picture[Y][X] == 14) != InSun(X, Y)) {
+        std::ostringstream Message;
+        Message << "pixel " << PixelName(X, Y) << " is " << int{Picture[Y][X]}
+                << (InSun(X, Y) ? ", inside the Sun" : ", outside the Sun");
+        return Message.str();
+      }
+  return {};
+}
+
+// The four pixels above, below, left and right of (X, Y): a circle of radius 1.
+inline std::vector<std::pair<int, int>> RingAround(int X, int Y) {
+  return {{X, Y - 1}, {X - 1, Y}, {X + 1, Y}, {X, Y + 1}};
+}
+
+// The filled circle of radius 1: (X, Y) and its ring, in the order of PixelsOf.
+inline std::vector<std::pair<int, int>> PlusAt(int X, int Y) {
+  return {{X, Y - 1}, {X - 1, Y}, {X, Y}, {X + 1, Y}, {X, Y + 1}};
 }
