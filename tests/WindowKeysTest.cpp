@@ -1,0 +1,292 @@
+// Key presses as SDL reports them, through the window front into the key poll:
+// SDL's dummy video driver takes pushed events like those of a real desktop.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Display.h"
+#include "Front.h"
+#include "Keyboard.h"
+#include "Services.h"
+
+namespace {
+
+using Keys = std::vector<std::string>;
+
+std::string Ext(unsigned char Code) { return std::string(1, '\0') + static_cast<char>(Code); }
+
+// One key press as the desktop reports it: the key event, then the text that it
+// typed (if any), then the release.
+struct Press {
+  SDL_Scancode Scancode;
+  SDL_Keycode Sym;
+  Uint16 Mod = KMOD_NONE;
+  const char* Text = nullptr;
+  bool Repeat = false;
+};
+
+void Push(const Press& P) {
+  SDL_Event Event{};
+  Event.type = SDL_KEYDOWN;
+  Event.key.state = SDL_PRESSED;
+  Event.key.repeat = P.Repeat;
+  Event.key.keysym.scancode = P.Scancode;
+  Event.key.keysym.sym = P.Sym;
+  Event.key.keysym.mod = P.Mod;
+  SDL_PushEvent(&Event);
+  if (P.Text) {
+    SDL_Event Text{};
+    Text.type = SDL_TEXTINPUT;
+    std::strncpy(Text.text.text, P.Text, sizeof Text.text.text - 1);
+    SDL_PushEvent(&Text);
+  }
+}
+
+void Release(const Press& P) {
+  SDL_Event Event{};
+  Event.type = SDL_KEYUP;
+  Event.key.state = SDL_RELEASED;
+  Event.key.keysym.scancode = P.Scancode;
+  Event.key.keysym.sym = P.Sym;
+  Event.key.keysym.mod = P.Mod;
+  SDL_PushEvent(&Event);
+}
+
+// Lets the front read what was pushed.
+void TakeEvents() { FrontWaitForEvent(); }
+
+Keys PollAll() {
+  Keys Got;
+  for (std::string Key = PollKey(); !Key.empty(); Key = PollKey()) Got.push_back(Key);
+  return Got;
+}
+
+Keys Type(const Press& P) {
+  Push(P);
+  Release(P);
+  TakeEvents();
+  return PollAll();
+}
+
+class WindowKeys : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static bool Open = false;
+    if (Open) return;
+    Open = true;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ClearTextScreen();
+    SetGraphicsMode();
+  }
+  void SetUp() override { ResetKeyboard(); }
+};
+
+struct KeyCase {
+  const char* Name;
+  Press Key;
+  Keys Expected;
+};
+
+constexpr Uint16 Shift = KMOD_LSHIFT, Ctrl = KMOD_LCTRL, Alt = KMOD_LALT, Num = KMOD_NUM;
+
+const KeyCase Cases[] = {
+    // Characters come from the typed text, which has the layout, Shift and Caps Lock applied.
+    {"Letter", {SDL_SCANCODE_A, SDLK_a, 0, "a"}, {"a"}},
+    {"ShiftLetter", {SDL_SCANCODE_C, SDLK_c, Shift, "C"}, {"C"}},
+    {"CapsLockLetter", {SDL_SCANCODE_C, SDLK_c, KMOD_CAPS, "C"}, {"C"}},
+    {"ShiftDigit", {SDL_SCANCODE_1, SDLK_1, Shift, "!"}, {"!"}},
+    {"Space", {SDL_SCANCODE_SPACE, SDLK_SPACE, 0, " "}, {" "}},
+    {"LayoutLetterInCodePage", {SDL_SCANCODE_2, 0xE9, 0, "\xC3\xA9"}, {"\x82"}},
+    {"LayoutLetterNotInCodePage", {SDL_SCANCODE_E, SDLK_e, KMOD_MODE, "\xE2\x82\xAC"}, {}},
+    {"TextOfSeveralCharacters", {SDL_SCANCODE_UNKNOWN, 0, 0, "ab"}, {"a", "b"}},
+    // Control characters come from the key event; these keys type no text.
+    {"CtrlA", {SDL_SCANCODE_A, SDLK_a, Ctrl}, {"\x01"}},
+    {"CtrlC", {SDL_SCANCODE_C, SDLK_c, Ctrl}, {"\x03"}},
+    {"CtrlShiftZ", {SDL_SCANCODE_Z, SDLK_z, Ctrl | Shift}, {"\x1A"}},
+    {"CtrlLetterFollowsLayout", {SDL_SCANCODE_Y, SDLK_z, Ctrl}, {"\x1A"}},
+    {"CtrlLetterOfOtherScript", {SDL_SCANCODE_C, 0x441, Ctrl}, {"\x03"}},
+    {"CtrlBrackets", {SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, Ctrl}, {"\x1B"}},
+    {"CtrlBackslash", {SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, Ctrl}, {"\x1C"}},
+    {"CtrlRightBracket", {SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, Ctrl}, {"\x1D"}},
+    {"Ctrl6", {SDL_SCANCODE_6, SDLK_6, Ctrl}, {"\x1E"}},
+    {"CtrlMinus", {SDL_SCANCODE_MINUS, SDLK_MINUS, Ctrl}, {"\x1F"}},
+    {"Enter", {SDL_SCANCODE_RETURN, SDLK_RETURN}, {"\r"}},
+    {"CtrlEnter", {SDL_SCANCODE_RETURN, SDLK_RETURN, Ctrl}, {"\n"}},
+    {"KeypadEnter", {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER}, {"\r"}},
+    {"Backspace", {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE}, {"\b"}},
+    {"CtrlBackspace", {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, Ctrl}, {"\x7F"}},
+    {"Tab", {SDL_SCANCODE_TAB, SDLK_TAB}, {"\t"}},
+    {"Escape", {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE}, {"\x1B"}},
+    // Function keys alone and with each modifier.
+    {"F1", {SDL_SCANCODE_F1, SDLK_F1}, {Ext(0x3B)}},
+    {"ShiftF1", {SDL_SCANCODE_F1, SDLK_F1, Shift}, {Ext(0x54)}},
+    {"CtrlF1", {SDL_SCANCODE_F1, SDLK_F1, Ctrl}, {Ext(0x5E)}},
+    {"AltF1", {SDL_SCANCODE_F1, SDLK_F1, Alt}, {Ext(0x68)}},
+    {"F10", {SDL_SCANCODE_F10, SDLK_F10}, {Ext(0x44)}},
+    {"AltF10", {SDL_SCANCODE_F10, SDLK_F10, Alt}, {Ext(0x71)}},
+    {"F11", {SDL_SCANCODE_F11, SDLK_F11}, {Ext(0x85)}},
+    {"ShiftF11", {SDL_SCANCODE_F11, SDLK_F11, Shift}, {Ext(0x87)}},
+    {"CtrlF12", {SDL_SCANCODE_F12, SDLK_F12, Ctrl}, {Ext(0x8A)}},
+    {"AltF12", {SDL_SCANCODE_F12, SDLK_F12, Alt}, {Ext(0x8C)}},
+    // Navigation keys, alone and with Ctrl.
+    {"Home", {SDL_SCANCODE_HOME, SDLK_HOME}, {Ext(0x47)}},
+    {"Up", {SDL_SCANCODE_UP, SDLK_UP}, {Ext(0x48)}},
+    {"PageUp", {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP}, {Ext(0x49)}},
+    {"Left", {SDL_SCANCODE_LEFT, SDLK_LEFT}, {Ext(0x4B)}},
+    {"Right", {SDL_SCANCODE_RIGHT, SDLK_RIGHT}, {Ext(0x4D)}},
+    {"End", {SDL_SCANCODE_END, SDLK_END}, {Ext(0x4F)}},
+    {"Down", {SDL_SCANCODE_DOWN, SDLK_DOWN}, {Ext(0x50)}},
+    {"PageDown", {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN}, {Ext(0x51)}},
+    {"Insert", {SDL_SCANCODE_INSERT, SDLK_INSERT}, {Ext(0x52)}},
+    {"Delete", {SDL_SCANCODE_DELETE, SDLK_DELETE}, {Ext(0x53)}},
+    {"CtrlHome", {SDL_SCANCODE_HOME, SDLK_HOME, Ctrl}, {Ext(0x77)}},
+    {"CtrlEnd", {SDL_SCANCODE_END, SDLK_END, Ctrl}, {Ext(0x75)}},
+    {"CtrlPageUp", {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, Ctrl}, {Ext(0x84)}},
+    {"CtrlPageDown", {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, Ctrl}, {Ext(0x76)}},
+    {"CtrlLeft", {SDL_SCANCODE_LEFT, SDLK_LEFT, Ctrl}, {Ext(0x73)}},
+    {"CtrlRight", {SDL_SCANCODE_RIGHT, SDLK_RIGHT, Ctrl}, {Ext(0x74)}},
+    {"ShiftTab", {SDL_SCANCODE_TAB, SDLK_TAB, Shift}, {Ext(0x0F)}},
+    {"Ctrl2", {SDL_SCANCODE_2, SDLK_2, Ctrl}, {Ext(0x03)}},
+    // Alt with a letter or digit: also typed as text, which must not become a second key.
+    {"AltA", {SDL_SCANCODE_A, SDLK_a, Alt, "a"}, {Ext(0x1E)}},
+    {"AltQ", {SDL_SCANCODE_Q, SDLK_q, Alt, "q"}, {Ext(0x10)}},
+    {"AltM", {SDL_SCANCODE_M, SDLK_m, KMOD_RALT, "m"}, {Ext(0x32)}},
+    {"AltShiftZ", {SDL_SCANCODE_Z, SDLK_z, Alt | Shift, "Z"}, {Ext(0x2C)}},
+    {"Alt1", {SDL_SCANCODE_1, SDLK_1, Alt, "1"}, {Ext(0x78)}},
+    {"Alt0", {SDL_SCANCODE_0, SDLK_0, Alt, "0"}, {Ext(0x81)}},
+    {"AltMinus", {SDL_SCANCODE_MINUS, SDLK_MINUS, Alt, "-"}, {Ext(0x82)}},
+    {"AltEquals", {SDL_SCANCODE_EQUALS, SDLK_EQUALS, Alt, "="}, {Ext(0x83)}},
+    // The keypad: the same key code with Num Lock on (which also types the digit) and off.
+    {"KeypadDigitNumLock", {SDL_SCANCODE_KP_1, SDLK_KP_1, Num, "1"}, {"1"}},
+    {"KeypadPointNumLock", {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, Num, "."}, {"."}},
+    {"KeypadEnd", {SDL_SCANCODE_KP_1, SDLK_KP_1}, {Ext(0x4F)}},
+    {"KeypadHome", {SDL_SCANCODE_KP_7, SDLK_KP_7}, {Ext(0x47)}},
+    {"KeypadUpShiftNumLock", {SDL_SCANCODE_KP_8, SDLK_KP_8, Num | Shift}, {Ext(0x48)}},
+    {"KeypadDigitShift", {SDL_SCANCODE_KP_9, SDLK_KP_9, Shift, "9"}, {"9"}},
+    {"KeypadInsert", {SDL_SCANCODE_KP_0, SDLK_KP_0}, {Ext(0x52)}},
+    {"KeypadDelete", {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD}, {Ext(0x53)}},
+    {"KeypadCtrlPageDown", {SDL_SCANCODE_KP_3, SDLK_KP_3, Ctrl}, {Ext(0x76)}},
+    {"KeypadFiveNoNumLock", {SDL_SCANCODE_KP_5, SDLK_KP_5}, {}},
+    {"KeypadPlus", {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 0, "+"}, {"+"}},
+    {"KeypadDivide", {SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, Num, "/"}, {"/"}},
+    // Every other combination is dropped, text and all.
+    {"CtrlUp", {SDL_SCANCODE_UP, SDLK_UP, Ctrl}, {}},
+    {"AltLeft", {SDL_SCANCODE_LEFT, SDLK_LEFT, Alt}, {}},
+    {"Ctrl1", {SDL_SCANCODE_1, SDLK_1, Ctrl}, {}},
+    {"CtrlTab", {SDL_SCANCODE_TAB, SDLK_TAB, Ctrl}, {}},
+    {"AltEscape", {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, Alt}, {}},
+    {"AltComma", {SDL_SCANCODE_COMMA, SDLK_COMMA, Alt, ","}, {}},
+    {"CtrlAltDelete", {SDL_SCANCODE_DELETE, SDLK_DELETE, Ctrl | Alt}, {}},
+    {"AltEnter", {SDL_SCANCODE_RETURN, SDLK_RETURN, Alt}, {}},
+    {"PrintScreen", {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN}, {}},
+    {"KeyTheKeyboardLacks", {SDL_SCANCODE_F13, SDLK_F13}, {}},
+    {"ShiftAlone", {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, Shift}, {}},
+    {"CapsLockAlone", {SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK, KMOD_CAPS}, {}},
+    {"NumLockAlone", {SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, Num}, {}},
+};
+
+void PrintTo(const KeyCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class WindowKeyTable : public WindowKeys, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(WindowKeyTable, PollReturnsWhatThePcKeyboardDelivers) {
+  EXPECT_EQ(Type(GetParam().Key), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTable, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<KeyCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(WindowKeys, EachAutoRepeatIsOneKey) {
+  const Press A{SDL_SCANCODE_A, SDLK_a, 0, "a"};
+  Push(A);
+  Push({SDL_SCANCODE_A, SDLK_a, 0, "a", true});
+  Push({SDL_SCANCODE_A, SDLK_a, 0, "a", true});
+  Release(A);
+  TakeEvents();
+  EXPECT_EQ(PollAll(), (Keys{"a", "a", "a"}));
+}
+
+TEST_F(WindowKeys, TextAfterAControlKeyIsNotSwallowedOnceTheKeyIsReleased) {
+  // An input method may send text with no key event of its own.
+  const Press Ctrl_C{SDL_SCANCODE_C, SDLK_c, Ctrl};
+  Push(Ctrl_C);
+  Release(Ctrl_C);
+  SDL_Event Text{};
+  Text.type = SDL_TEXTINPUT;
+  std::strcpy(Text.text.text, "x");
+  SDL_PushEvent(&Text);
+  TakeEvents();
+  EXPECT_EQ(PollAll(), (Keys{"\x03", "x"}));
+}
+
+TEST_F(WindowKeys, CtrlBreakIsTheBreakRequestAndNeverAKey) {
+  for (const Press& P : {Press{SDL_SCANCODE_PAUSE, SDLK_PAUSE, Ctrl}, Press{SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, Ctrl}}) {
+    Push(P);
+    Release(P);
+    TakeEvents();
+    EXPECT_TRUE(TakeBreakRequest()) << P.Scancode;
+    EXPECT_EQ(KeysWaiting(), 0);
+  }
+}
+
+TEST_F(WindowKeys, PauseAndCtrlNumLockPauseUntilARealKey) {
+  for (const Press& P : {Press{SDL_SCANCODE_PAUSE, SDLK_PAUSE}, Press{SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, Ctrl}}) {
+    // The poll itself would wait out the pause, so look before polling.
+    Push(P);
+    Release(P);
+    TakeEvents();
+    ASSERT_TRUE(IsPaused()) << P.Scancode;
+    // Shift and Ins do not end the pause; a dropped combination does, and is discarded.
+    for (const Press& Ignored : {Press{SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, Shift}, Press{SDL_SCANCODE_INSERT, SDLK_INSERT}}) {
+      Push(Ignored);
+      Release(Ignored);
+    }
+    TakeEvents();
+    EXPECT_TRUE(IsPaused());
+    const Press CtrlUp{SDL_SCANCODE_UP, SDLK_UP, Ctrl};
+    Push(CtrlUp);
+    Release(CtrlUp);
+    TakeEvents();
+    EXPECT_FALSE(IsPaused());
+    EXPECT_EQ(PollAll(), Keys{});
+  }
+}
+
+TEST_F(WindowKeys, HoldingCtrlBreakMakesOneRequest) {
+  const Press Break{SDL_SCANCODE_PAUSE, SDLK_PAUSE, Ctrl};
+  Push(Break);
+  TakeEvents();
+  ASSERT_TRUE(TakeBreakRequest());
+  Push({SDL_SCANCODE_PAUSE, SDLK_PAUSE, Ctrl, nullptr, true});
+  Release(Break);
+  TakeEvents();
+  EXPECT_FALSE(TakeBreakRequest());
+}
+
+TEST_F(WindowKeys, ClosingTheWindowRequestsTheEndWithStatusZero) {
+  SDL_Event Close{};
+  Close.type = SDL_WINDOWEVENT;
+  Close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&Close);
+  TakeEvents();
+  int Status = -1;
+  ASSERT_TRUE(EndRequested(Status));
+  EXPECT_EQ(Status, 0);
+}
+
+TEST_F(WindowKeys, TerminationSignalRequestsTheEndWithItsConventionalStatus) {
+  std::raise(SIGTERM);
+  TakeEvents();
+  int Status = -1;
+  ASSERT_TRUE(EndRequested(Status));
+  EXPECT_EQ(Status, 128 + SIGTERM);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The pace of the key polls, on a clock of the test's own: a simulated program
+// that polls once per pass, at whatever speed the test gives it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Pace.h"
+
+namespace {
+
+double FakeNow;
+bool PictureChanged;
+std::vector<double> PresentTimes;
+int Waits;
+// The next wait ends after this many seconds, as if an event came; 0 for none.
+double NextWakeAfter;
+
+double Now() { return FakeNow; }
+bool HasChanges() { return PictureChanged; }
+void Present() {
+  PictureChanged = false;
+  PresentTimes.push_back(FakeNow);
+}
+// Sleeps the way SDL does: in whole milliseconds, rounded up.
+void WaitForEvents(double Seconds) {
+  ++Waits;
+  double Slept = std::ceil(Seconds * 1000) / 1000;
+  if (NextWakeAfter > 0 && NextWakeAfter < Slept) Slept = NextWakeAfter;
+  NextWakeAfter = 0;
+  FakeNow += Slept;
+}
+constexpr PaceActions Actions = {Now, HasChanges, Present, WaitForEvents};
+
+class Pace : public ::testing::Test {
+ protected:
+  PaceClock Clock;
+  void SetUp() override {
+    FakeNow = 1000;
+    PictureChanged = false;
+    PresentTimes.clear();
+    Waits = 0;
+    NextWakeAfter = 0;
+    StartPace(Clock, FakeNow, 60);
+  }
+  // Runs passes that each take Cost seconds and (when Draws) change the picture,
+  // for Seconds of the test's clock; returns the number of passes.
+  long long Run(double Seconds, double Cost, bool Draws) {
+    const double Until = FakeNow + Seconds;
+    long long Passes = 0;
+    while (FakeNow < Until) {
+      FakeNow += Cost;
+      if (Draws) PictureChanged = true;
+      PaceTick(Clock, Actions);
+      ++Passes;
+    }
+    return Passes;
+  }
+  int PresentsAfter(double Time) const {
+    int Count = 0;
+    for (double T : PresentTimes) Count += T >= Time;
+    return Count;
+  }
+};
+
+TEST_F(Pace, AFastProgramTracesFiveThousandPassesASecondAtTheRefreshRate) {
+  const long long Passes = Run(10, 1e-6, true);
+  EXPECT_NEAR(Passes / 10.0, 5000, 25);
+  EXPECT_NEAR(PresentTimes.size() / 10.0, 60, 1);
+  for (std::size_t I = 1; I < PresentTimes.size(); ++I)
+    ASSERT_GE(PresentTimes[I] - PresentTimes[I - 1], 1.0 / 60 - 1e-3) << "frame " << I;
+}
+
+TEST_F(Pace, ASlowProgramNeverSleepsAndIsStillShownAtTheRefreshRate) {
+  const long long Passes = Run(10, 400e-6, true);
+  EXPECT_EQ(Waits, 0);
+  EXPECT_NEAR(Passes / 10.0, 2500, 1);
+  EXPECT_NEAR(PresentTimes.size() / 10.0, 60, 1);
+}
+
+TEST_F(Pace, AfterAStallTheClockRestartsInsteadOfRacingToCatchUp) {
+  Run(1, 1e-6, true);
+  FakeNow += 3;  // a pause, a hidden window, a busy machine
+  const long long Passes = Run(1, 1e-6, true);
+  EXPECT_NEAR(Passes, 5000, 60);
+}
+
+TEST_F(Pace, AnUnchangingPictureIsNotShownAndTheWaitSleepsInLongStretches) {
+  PictureChanged = true;
+  Run(10, 0.2e-6, false);
+  EXPECT_EQ(PresentTimes.size(), 1u);
+  EXPECT_LE(Waits, 10 / IdleAheadSeconds * 1.05);
+}
+
+TEST_F(Pace, AChangeAfterAQuietSpellIsShownAtOnce) {
+  Run(1, 1e-6, false);
+  const double Start = FakeNow;
+  Run(1e-3, 1e-6, true);
+  ASSERT_FALSE(PresentTimes.empty());
+  EXPECT_LT(PresentTimes.front() - Start, 1e-3);
+}
+
+TEST_F(Pace, AnEventEndingAQuietWaitCarriesNoLeadIntoTheDrawing) {
+  // A key ends the sleep of a key wait early; the drawing it starts must then
+  // show a full frame's worth of passes at each refresh, not one pass a frame
+  // while the clock's lead runs off.
+  Run(1, 1e-6, false);
+  NextWakeAfter = 1e-3;
+  for (const int Before = Waits; Waits == Before;) {
+    FakeNow += 1e-6;
+    PaceTick(Clock, Actions);
+  }
+  const double Start = FakeNow;
+  const long long Passes = Run(0.1, 1e-6, true);
+  EXPECT_NEAR(Passes, 0.1 * 5000, 100);
+  EXPECT_GE(PresentsAfter(Start), 5);
+}
+
+TEST_F(Pace, FramesFollowTheDisplaysRefreshRate) {
+  StartPace(Clock, FakeNow, 144);
+  Run(5, 1e-6, true);
+  EXPECT_NEAR(PresentTimes.size() / 5.0, 144, 2);
+  PresentTimes.clear();
+  StartPace(Clock, FakeNow, 0);  // not known: 60
+  Run(5, 1e-6, true);
+  EXPECT_NEAR(PresentTimes.size() / 5.0, 60, 1);
+}
+
+}  // namespace
