@@ -21,6 +21,7 @@ long long NextAt;   // the poll at which the next step is due
 long long Polls;
 long long IdleLimit;
 bool Closed;
+std::function<void()> LaterCall;  // waiting for the pump that PumpAfterOperations asked for
 
 void DeliverKeyString(const std::string& Key) {
   if (Key.size() == 2 && Key[0] == '\0')
@@ -40,6 +41,10 @@ void RunStep(const ScriptStep& Step) {
     case ScriptStep::Action::Pause: DeliverKey(KeyKind::Pause); break;
     case ScriptStep::Action::Close: RequestEnd(0); break;
     case ScriptStep::Action::Call: Step.Call(); break;
+    case ScriptStep::Action::CallLater:
+      LaterCall = Step.Call;
+      PumpAfterOperations(Step.Operations);
+      break;
     case ScriptStep::Action::Stop: throw ProgramEnded{-1, false};
   }
 }
@@ -68,6 +73,12 @@ ScriptStep CallAfter(long long Polls, std::function<void()> Call) {
   Step.Call = std::move(Call);
   return Step;
 }
+ScriptStep CallAfterOperations(long long Polls, int Operations, std::function<void()> Call) {
+  ScriptStep Step = Make(Polls, ScriptStep::Action::CallLater);
+  Step.Call = std::move(Call);
+  Step.Operations = Operations;
+  return Step;
+}
 
 HeadlessResult RunHeadless(void (*Entry)(), std::vector<ScriptStep> NewScript, long long Limit) {
   Script = std::move(NewScript);
@@ -76,6 +87,7 @@ HeadlessResult RunHeadless(void (*Entry)(), std::vector<ScriptStep> NewScript, l
   Polls = 0;
   IdleLimit = Limit;
   Closed = false;
+  LaterCall = nullptr;
   ResetServices();
   HeadlessResult Result{};
   try {
@@ -95,7 +107,12 @@ long long HeadlessPolls() { return Polls; }
 void FrontClearTextScreen() {}
 void FrontOpen() {}
 void FrontClose() { Closed = true; }
-void FrontPump() {}
+void FrontPump() {
+  if (!LaterCall) return;
+  const std::function<void()> Call = std::move(LaterCall);
+  LaterCall = nullptr;
+  Call();
+}
 void FrontSleep(int) {}
 
 void FrontPolled() {

@@ -6,11 +6,12 @@
 #include <vector>
 
 struct ScriptStep {
-  enum class Action { Keys, Break, Pause, Close, Call, Stop };
+  enum class Action { Keys, Break, Pause, Close, Call, CallLater, Stop };
   long long After;  // key polls after the previous step (for the first: from the start)
   Action What;
   std::vector<std::string> Keys;   // Keys: each a key string as PollKey returns it
-  std::function<void()> Call;      // Call: runs here; the test may read the picture
+  std::function<void()> Call;      // Call, CallLater: the test may read the picture here
+  int Operations = 0;              // CallLater: how many service operations later
 };
 
 ScriptStep AfterPolls(long long Polls, std::vector<std::string> Keys);
@@ -18,6 +19,9 @@ ScriptStep BreakAfter(long long Polls);
 ScriptStep PauseAfter(long long Polls);
 ScriptStep CloseAfter(long long Polls);
 ScriptStep CallAfter(long long Polls, std::function<void()> Call);
+// Runs Call at the start of the Operations-th service operation after the poll,
+// to see what the program draws between two polls.
+ScriptStep CallAfterOperations(long long Polls, int Operations, std::function<void()> Call);
 ScriptStep StopAfter(long long Polls);
 
 struct HeadlessResult {

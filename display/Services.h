@@ -6,6 +6,9 @@
 // now and then lets the front read its events. Cheap when nothing is pending.
 void BeforeOperation();
 
+// The front's next FrontPump comes at the Count-th operation from now (Count >= 1).
+void PumpAfterOperations(int Count);
+
 // Back to the state before ClearTextScreen: blank picture, empty buffer, no
 // requests. For the headless front, which runs the program many times in one process.
 void ResetServices();

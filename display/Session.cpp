@@ -70,6 +70,8 @@ void BeforeOperation() {
   if (RequestPending) ActOnRequests();
 }
 
+void PumpAfterOperations(int Count) { PumpCountdown = Count < 1 ? 1 : Count; }
+
 void Fault() {
   Ending = true;
   ClearTypeAhead();

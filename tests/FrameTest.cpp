@@ -53,6 +53,26 @@ TEST(FrameTest, SunAndStartMarkerAreCentredOnTheOriginAndTheStartPoint) {
             })});
 }
 
+// Between the title key and the next poll: the Sun and the marker on the title
+// screen, in text row 10, the title text untouched. Five operations after the poll,
+// both have been drawn (circle and fill each) and the scenes have begun.
+TEST(FrameTest, SunAndStartMarkerAppearOnTheTitleScreenAfterTheTitleKey) {
+  RunScript({AfterPolls(1, {AnyKey}), CallAfterOperations(0, 5, [] {
+               EXPECT_EQ(SunMismatch(), "");
+               EXPECT_EQ(PixelsOf(11, 440, 120, 500, 145), PlusAt(468, 132));
+               int TitleInk = 0;
+               for (const ScreenLine& Line : TitleLines) {
+                 EXPECT_EQ(TextAt(Line.Row, Line.Column, static_cast<int>(Line.Text.size())),
+                           Line.Text);
+                 TitleInk += InkCount(Line.Text);
+               }
+               EXPECT_EQ(LitInViewport(), TitleInk + 93 + 5);
+               EXPECT_EQ(CountColour(0, ViewportX1, 126, ViewportX2, 139),
+                         (ViewportX2 - ViewportX1 + 1) * 14 - 93 - 5);
+             }),
+             StopAfter(1)});
+}
+
 // The key is discarded: an "n" neither ends the first caption's wait nor skips scene 1.
 TEST(FrameTest, KeyTypedAheadEndsTheTitleWaitAtOnceAndIsDiscarded) {
   RunScript({AfterPolls(1, {"n"}), CallAfter(1, [] {
