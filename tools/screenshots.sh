@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Makes the README's pictures in docs/: the real program run headless with a script
+# of key presses. The same program gives the same bytes. Builds in build/, or in
+# the directory given.
+set -u
+cd "$(dirname "$0")/.." || exit 1
+. tools/common.sh
+# shellcheck disable=SC2086
+EnsurePackages $BuildPackages
+BuildDir=${1:-build}
+cmake -S . -B "$BuildDir" -DCMAKE_BUILD_TYPE=Release || Die "cmake configure failed"
+cmake --build "$BuildDir" -j "$(nproc)" --target orbits_screenshots || Die "build failed"
+mkdir -p docs || Die "cannot make docs/"
+"$BuildDir"/tools/orbits_screenshots docs || Die "the screenshots failed"
+echo "orbits: screenshots written to docs/"
