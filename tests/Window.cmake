@@ -9,4 +9,15 @@ if(TARGET orbits_window)
   add_executable(WindowKeysTest ${CMAKE_CURRENT_SOURCE_DIR}/WindowKeysTest.cpp)
   target_link_libraries(WindowKeysTest PRIVATE orbits_window orbits_demo GTest::gtest GTest::gtest_main)
   gtest_discover_tests(WindowKeysTest DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT SDL_VIDEODRIVER=dummy)
+
+  # End to end: the real program in Xvfb, typed at with xdotool and seen with xwd;
+  # xprobe sends the window manager's close request and reads the screen dumps.
+  find_package(X11 REQUIRED)
+  add_executable(xprobe ${CMAKE_CURRENT_SOURCE_DIR}/e2e/XProbe.cpp)
+  target_link_libraries(xprobe PRIVATE X11::X11)
+  foreach(Case frame break close signals nodisplay)
+    add_test(NAME WindowEndToEnd.${Case}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)
+    set_tests_properties(WindowEndToEnd.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+  endforeach()
 endif()

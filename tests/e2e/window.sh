@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The real program end to end, in an X server of its own: typed at with xdotool,
+# seen through screen dumps (xwd) the way a user sees it.
+# Usage: window.sh CASE PROGRAM XPROBE, with CASE one of: frame break close signals nodisplay
+set -u
+Case=$1 Program=$2 Probe=$3
+Work=$(mktemp -d)
+ServerPid="" ProgramPid=""
+
+Cleanup() {
+  [ -n "$ProgramPid" ] && kill -KILL "$ProgramPid" 2>/dev/null
+  [ -n "$ServerPid" ] && kill "$ServerPid" 2>/dev/null && wait "$ServerPid" 2>/dev/null
+  rm -rf "$Work"
+}
+trap Cleanup EXIT
+
+Fail() {
+  echo "FAIL ($Case): $*" >&2
+  [ -s "$Work/err" ] && sed 's/^/program stderr: /' "$Work/err" >&2
+  exit 1
+}
+
+StartServer() {
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
+  ServerPid=$!
+  for _ in $(seq 200); do [ -s "$Work/display" ] && break; sleep 0.05; done
+  [ -s "$Work/display" ] || Fail "Xvfb did not start: $(cat "$Work/server.log")"
+  export DISPLAY=":$(cat "$Work/display")"
+}
+
+# Starts the program and waits until its window shows the title screen.
+StartProgram() {
+  "$Program" >"$Work/out" 2>"$Work/err" &
+  ProgramPid=$!
+  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+  [ -n "$Window" ] || Fail "no window appeared"
+  xdotool windowfocus --sync "$Window"
+  # The title line, in light magenta on the black viewport.
+  WaitFor "the title" 200 168 423 181 "0 13"
+}
+
+Capture() { xwd -root -silent >"$Work/screen.xwd" || Fail "xwd failed"; }
+# The colours seen at the picture's pixels X1..X2, Y1..Y2 of the last capture.
+Colours() { "$Probe" colours "$Work/screen.xwd" "$@" 2>&1; }
+
+# WaitFor WHAT X1 Y1 X2 Y2 EXPECTED: captures until those pixels show exactly those colours.
+WaitFor() {
+  local What=$1 Seen=""
+  shift
+  for _ in $(seq 100); do
+    Capture
+    Seen=$(Colours "$1" "$2" "$3" "$4")
+    [ "$Seen" = "$5" ] && return 0
+    sleep 0.1
+  done
+  Fail "$What: expected colours '$5' at ($1,$2)-($3,$4), saw '$Seen'"
+}
+
+# Expect WHAT X1 Y1 X2 Y2 EXPECTED, on the last capture.
+Expect() {
+  local Seen
+  Seen=$(Colours "$2" "$3" "$4" "$5")
+  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' at ($2,$3)-($4,$5), saw '$Seen'"
+}
+
+# ExpectExit STATUS: the program ends within a few seconds with that status.
+ExpectExit() {
+  for _ in $(seq 100); do kill -0 "$ProgramPid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$ProgramPid" 2>/dev/null && Fail "the program did not end (expected status $1)"
+  wait "$ProgramPid"
+  local Status=$?
+  ProgramPid=""
+  [ "$Status" = "$1" ] || Fail "exit status $Status, expected $1"
+}
+
+# From the title to the orbit of scene 1, with the trail being drawn.
+StartOrbit() {
+  xdotool key space
+  WaitFor "the first caption" 112 98 463 153 "0 7"
+  xdotool key space
+  WaitFor "the trail" 80 7 537 257 "0 11 14"
+}
+
+Frame() {
+  StartServer
+  StartProgram
+  [ "$("$Probe" place "$Work/screen.xwd" | cut -d' ' -f3,4)" = "1280 960" ] ||
+    Fail "the picture is not 1280x960: $("$Probe" place "$Work/screen.xwd")"
+  Expect "the surround above" 0 0 639 5 "9"
+  Expect "the surround below" 0 259 639 265 "9"
+  Expect "the surround at the bottom" 0 280 639 349 "9"
+  Expect "the surround left" 0 0 78 349 "9"
+  Expect "the surround right" 539 0 639 349 "9"
+  Expect "the border's left side" 79 6 79 258 "14"
+  Expect "the border's right side" 538 6 538 258 "14"
+  Expect "the border's top" 79 6 538 6 "14"
+  Expect "the border's bottom" 79 258 538 258 "14"
+  Expect "the book's title" 240 42 375 55 "0 14"
+
+  # Any key ends the title wait: the first caption replaces the title.
+  xdotool key space
+  WaitFor "the first caption" 112 98 463 153 "0 7"
+  Expect "the title, cleared" 200 168 423 181 "0"
+  Expect "the prompt line" 96 266 519 279 "0 7"
+
+  # Shift alone and a dropped combination are no keys: the caption stays.
+  xdotool key shift ctrl+Up
+  sleep 0.5
+  Capture
+  Expect "the caption, still waiting" 112 98 463 153 "0 7"
+
+  # Keypad End, sent by its keycode (Num Lock off), is a key: the orbit starts.
+  xdotool key 87
+  WaitFor "the Sun" 420 130 426 134 "14"
+  WaitFor "the trail" 80 7 537 257 "0 11 14"
+
+  xdotool key n
+  WaitFor "the second caption" 80 7 537 257 "0 7"
+  [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
+  "$Probe" close "$Window"
+  ExpectExit 0
+}
+
+Break() {
+  StartServer
+  StartProgram
+  xdotool key ctrl+Pause
+  # The messages start at the text cursor, row 14, just below the title.
+  WaitFor "*Break*" 0 182 55 195 "0 13"
+  WaitFor "Hit any key to return to system" 0 196 247 209 "0 13"
+  # Keys typed during the short pause after the message are discarded.
+  sleep 1
+  xdotool key x
+  ExpectExit 0
+  [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
+  [ -s "$Work/err" ] && Fail "wrote to standard error"
+  return 0
+}
+
+Close() {
+  StartServer
+  for State in title orbit pause break; do
+    StartProgram
+    case $State in
+      orbit) StartOrbit ;;
+      pause) StartOrbit; xdotool key Pause; sleep 0.3 ;;
+      break) xdotool key ctrl+Pause; WaitFor "*Break*" 0 182 55 195 "0 13" ;;
+    esac
+    "$Probe" close "$Window" || Fail "could not send the close request"
+    ExpectExit 0
+  done
+}
+
+Signals() {
+  StartServer
+  for Signal in TERM:143 INT:130 HUP:129; do
+    StartProgram
+    StartOrbit
+    kill -s "${Signal%:*}" "$ProgramPid"
+    ExpectExit "${Signal#*:}"
+  done
+}
+
+NoDisplay() {
+  # Where a console display could really be opened this would not be "no display".
+  ls /dev/dri/card* >/dev/null 2>&1 && { echo "skipped: this machine has a console display"; exit 77; }
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "$Program" >"$Work/out" 2>"$Work/err"
+  local Status=$?
+  [ "$Status" = 1 ] || Fail "exit status $Status, expected 1"
+  [ "$(wc -l <"$Work/err")" = 1 ] || Fail "expected one line on standard error"
+  grep -q "no display" "$Work/err" || Fail "the message does not say there is no display"
+  [ -s "$Work/out" ] && Fail "wrote to standard output"
+  return 0
+}
+
+case $Case in
+  frame) Frame ;;
+  break) Break ;;
+  close) Close ;;
+  signals) Signals ;;
+  nodisplay) NoDisplay ;;
+  *) Fail "unknown case" ;;
+esac
+echo "ok ($Case)"
