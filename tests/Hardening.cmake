@@ -1,0 +1,3 @@
+# Long runs and key floods through the program's entry, and the picture dump that the
+# determinism stage compares between compilers and optimisation levels.
+orbits_test(SoakTest ${CMAKE_CURRENT_SOURCE_DIR}/SoakTest.cpp)
