@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root, and checks what it
+# installs, what it depends on, and that the installed program starts.
+set -u
+cd "$(dirname "$0")/../.." || exit 1
+. tools/common.sh
+# shellcheck disable=SC2086
+EnsurePackages $BuildPackages $PackagePackages
+
+BuildDir=build-test-package
+Root=$(mktemp -d) || Die "no scratch directory"
+Program=""
+trap '[ -n "$Program" ] && kill "$Program" 2>/dev/null; rm -rf "$Root"' EXIT
+Failures=0
+Fail() { echo "package: FAIL: $*"; Failures=$((Failures + 1)); }
+
+if ! ./tools/package.sh "$BuildDir" >"$Root/build.log" 2>&1; then
+  tail -n 30 "$Root/build.log"
+  echo "package: FAIL: the package could not be built"
+  exit 1
+fi
+Package=$(ls "$BuildDir"/orbits_*.deb)
+dpkg-deb -x "$Package" "$Root/root" || Die "dpkg-deb cannot unpack $Package"
+Usr=$Root/root/usr
+
+# The program's --version and the package's version come from the same place.
+Version=$(dpkg-deb -f "$Package" Version)
+[ -x "$Usr/bin/orbits" ] || Fail "no executable usr/bin/orbits"
+Said=$("$Usr/bin/orbits" --version 2>&1) || Fail "orbits --version failed: $Said"
+[ "$Said" = "orbits $Version" ] || Fail "orbits --version says '$Said', the package is $Version"
+
+Entry=$Usr/share/applications/orbits.desktop
+for Line in "Type=Application" "Exec=orbits" "Icon=orbits" "Categories=Education;Science;"; do
+  grep -qxF "$Line" "$Entry" 2>/dev/null || Fail "the desktop entry lacks $Line"
+done
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  # Its one hint, that Education and Science are both main categories, is wanted.
+  Said=$(desktop-file-validate "$Entry" 2>&1) || Fail "the desktop entry does not validate: $Said"
+fi
+
+for Size in 64 128 256; do
+  Icon=$Usr/share/icons/hicolor/${Size}x$Size/apps/orbits.png
+  file -b "$Icon" 2>/dev/null | grep -q "^PNG image data, $Size x $Size, 8-bit/color RGBA" ||
+    Fail "no ${Size}x$Size RGBA icon at ${Icon#"$Root/root"}"
+done
+
+Page=$Usr/share/man/man6/orbits.6.gz
+if ! Text=$(gzip -dc "$Page" 2>/dev/null); then
+  Fail "no manual page at usr/share/man/man6/orbits.6.gz"
+else
+  for Part in ".TH ORBITS 6" ".SH KEYS" ".SH EXIT STATUS" "Ctrl+Break" "Alt+Enter"; do
+    grep -qF -- "$Part" <<<"$Text" || Fail "the manual page lacks '$Part'"
+  done
+  if command -v man >/dev/null 2>&1; then
+    Warnings=$(MANWIDTH=80 man --warnings -l "$Page" 2>&1 >/dev/null)
+    [ -z "$Warnings" ] || Fail "the manual page has formatting warnings: $Warnings"
+  fi
+fi
+
+# The runtime libraries only: SDL2 and the C and C++ runtimes.
+Depends=$(dpkg-deb -f "$Package" Depends)
+grep -q "libsdl2-2.0-0" <<<"$Depends" || Fail "no dependency on SDL2's runtime library: $Depends"
+grep -Eq -- "-dev\b|libpng|zlib|console-setup|xfonts" <<<"$Depends" &&
+  Fail "a dependency only the build needs: $Depends"
+
+# Started with SDL's dummy video driver, the program waits on its title screen
+# until a signal ends it with 128 + SIGTERM.
+SDL_VIDEODRIVER=dummy "$Usr/bin/orbits" >"$Root/run.log" 2>&1 &
+Program=$!
+sleep 1
+if kill -0 "$Program" 2>/dev/null; then
+  kill -TERM "$Program"
+  wait "$Program"
+  Status=$?
+  [ "$Status" = 143 ] || Fail "ended by SIGTERM with status $Status, not 143"
+else
+  wait "$Program"
+  Fail "did not start headless (status $?): $(cat "$Root/run.log")"
+fi
+Program=""
+
+Size=$(stat -c %s "$Package")
+if [ "$Failures" = 0 ]; then
+  echo "package: PASS: $Package ($Size bytes; Depends: $Depends)"
+else
+  echo "package: FAIL: $Failures check(s) failed"
+  exit 1
+fi
