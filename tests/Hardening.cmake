@@ -1,3 +1,4 @@
 # Long runs and key floods through the program's entry, and the picture dump that the
 # determinism stage compares between compilers and optimisation levels.
 orbits_test(SoakTest ${CMAKE_CURRENT_SOURCE_DIR}/SoakTest.cpp)
+orbits_test(FloodTest ${CMAKE_CURRENT_SOURCE_DIR}/FloodTest.cpp)
