@@ -10,7 +10,7 @@ HardeningPackages="clang libclang-rt-14-dev llvm"
 # Tests: the web build and the browser that checks it.
 WebPackages="emscripten nodejs npm chromium"
 # Tests: building and unpacking the Debian package.
-PackagePackages="dpkg-dev file"
+PackagePackages="dpkg-dev file desktop-file-utils"
 
 Die() { echo "orbits: $*" >&2; exit 1; }
 
