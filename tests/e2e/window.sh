@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The real program end to end, in an X server of its own: typed at with xdotool,
 # seen through screen dumps (xwd) the way a user sees it.
-# Usage: window.sh CASE PROGRAM XPROBE, with CASE one of: frame break close signals nodisplay
+# Usage: window.sh CASE PROGRAM XPROBE, with CASE one of:
+#   frame break close signals nodisplay fullscreen
 set -u
 Case=$1 Program=$2 Probe=$3
 Work=$(mktemp -d)
-ServerPid="" ProgramPid=""
+ServerPid="" ProgramPid="" ManagerPid=""
 
 Cleanup() {
   [ -n "$ProgramPid" ] && kill -KILL "$ProgramPid" 2>/dev/null
+  [ -n "$ManagerPid" ] && kill "$ManagerPid" 2>/dev/null
   [ -n "$ServerPid" ] && kill "$ServerPid" 2>/dev/null && wait "$ServerPid" 2>/dev/null
   rm -rf "$Work"
 }
@@ -56,6 +58,19 @@ WaitFor() {
   Fail "$What: expected colours '$5' at ($1,$2)-($3,$4), saw '$Seen'"
 }
 
+# WaitForPlace "X Y WIDTH HEIGHT" [FIELDS]: captures until the picture lies there
+# on the screen (or, given cut's FIELDS, until those fields of it match).
+WaitForPlace() {
+  local Seen=""
+  for _ in $(seq 100); do
+    Capture
+    Seen=$("$Probe" place "$Work/screen.xwd" | cut -d' ' -f"${2:-1-4}")
+    [ "$Seen" = "$1" ] && return 0
+    sleep 0.1
+  done
+  Fail "expected the picture at '$1' on the screen, found it at '$Seen'"
+}
+
 # Expect WHAT X1 Y1 X2 Y2 EXPECTED, on the last capture.
 Expect() {
   local Seen
@@ -84,8 +99,7 @@ StartOrbit() {
 Frame() {
   StartServer
   StartProgram
-  [ "$("$Probe" place "$Work/screen.xwd" | cut -d' ' -f3,4)" = "1280 960" ] ||
-    Fail "the picture is not 1280x960: $("$Probe" place "$Work/screen.xwd")"
+  WaitForPlace "1280 960" 3,4
   Expect "the surround above" 0 0 639 5 "9"
   Expect "the surround below" 0 259 639 265 "9"
   Expect "the surround at the bottom" 0 280 639 349 "9"
@@ -116,6 +130,13 @@ Frame() {
 
   xdotool key n
   WaitFor "the second caption" 80 7 537 257 "0 7"
+
+  # A wider window keeps the picture 4:3, as high as the window, centred.
+  xdotool windowsize --sync "$Window" 1000 600
+  eval "$(xdotool getwindowgeometry --shell "$Window")"
+  WaitForPlace "$((X + 100)) $Y 800 600"
+  Expect "the caption, redrawn" 112 98 463 153 "0 7"
+
   [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
   "$Probe" close "$Window"
   ExpectExit 0
@@ -161,6 +182,26 @@ Signals() {
   done
 }
 
+FullScreen() {
+  # Full screen is the window manager's business: this needs one (openbox).
+  command -v openbox >/dev/null || { echo "skipped: openbox is not installed"; exit 77; }
+  StartServer
+  openbox >"$Work/manager.log" 2>&1 &
+  ManagerPid=$!
+  sleep 0.5
+  StartProgram
+  xdotool key alt+Return
+  WaitForPlace "240 0 1440 1080"
+  # Alt+Enter is not a key: the title is still waiting.
+  Expect "the title, still waiting" 200 168 423 181 "0 13"
+  xdotool key alt+Return
+  WaitForPlace "1280 960" 3,4
+  xdotool key space
+  WaitFor "the first caption" 112 98 463 153 "0 7"
+  "$Probe" close "$Window"
+  ExpectExit 0
+}
+
 NoDisplay() {
   # Where a console display could really be opened this would not be "no display".
   ls /dev/dri/card* >/dev/null 2>&1 && { echo "skipped: this machine has a console display"; exit 77; }
@@ -179,6 +220,7 @@ case $Case in
   close) Close ;;
   signals) Signals ;;
   nodisplay) NoDisplay ;;
+  fullscreen) FullScreen ;;
   *) Fail "unknown case" ;;
 esac
 echo "ok ($Case)"
