@@ -2,7 +2,7 @@
 # The real program end to end, in an X server of its own: typed at with xdotool,
 # seen through screen dumps (xwd) the way a user sees it.
 # Usage: window.sh CASE PROGRAM XPROBE, with CASE one of:
-#   frame break close signals nodisplay fullscreen
+#   frame break close signals nodisplay fullscreen terminal
 set -u
 Case=$1 Program=$2 Probe=$3
 Work=$(mktemp -d)
@@ -202,6 +202,35 @@ FullScreen() {
   ExpectExit 0
 }
 
+Terminal() {
+  # On a terminal (a pseudo-terminal from script) the program switches to the
+  # alternate screen, cleared, and back at the end, however it ends.
+  StartServer
+  for Ending in close TERM INT; do
+    script -qefc "$Program" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+    local Script=$!
+    Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+    [ -n "$Window" ] || Fail "no window appeared"
+    xdotool windowfocus --sync "$Window"
+    WaitFor "the title" 200 168 423 181 "0 13"
+    if [ "$Ending" = close ]; then
+      "$Probe" close "$Window"
+    else
+      kill -s "$Ending" "$(pgrep -P "$Script")"
+    fi
+    wait "$Script"
+    local Status=$? Expected=0
+    [ "$Ending" = TERM ] && Expected=143
+    [ "$Ending" = INT ] && Expected=130
+    [ "$Status" = "$Expected" ] || Fail "ended by $Ending: status $Status, expected $Expected"
+    # What the program wrote, between the lines that script adds at the start and the end.
+    local Output
+    Output=$(sed '1d;$d' "$Work/typescript" | tr -d '\n')
+    [ "$Output" = "$(printf '\033[?1049h\033[H\033[2J\033[?1049l')" ] ||
+      Fail "ended by $Ending: the terminal saw '$(printf %s "$Output" | od -An -c)', not the alternate screen cleared and left"
+  done
+}
+
 NoDisplay() {
   # Where a console display could really be opened this would not be "no display".
   ls /dev/dri/card* >/dev/null 2>&1 && { echo "skipped: this machine has a console display"; exit 77; }
@@ -221,6 +250,7 @@ case $Case in
   signals) Signals ;;
   nodisplay) NoDisplay ;;
   fullscreen) FullScreen ;;
+  terminal) Terminal ;;
   *) Fail "unknown case" ;;
 esac
 echo "ok ($Case)"
