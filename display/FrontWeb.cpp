@@ -1,0 +1,148 @@
+// The web front: shows the picture in the page's canvas at a steady pace, and reads
+// the page's key presses. The program runs on the page's one thread; every wait
+// hands the thread back to the browser (Asyncify) so that it can show the picture
+// and deliver events, which come only then. The page's side is web/Page.js.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "BrowserKeys.h"
+#include "Front.h"
+#include "Pace.h"
+#include "Palette.h"
+#include "Picture.h"
+
+namespace {
+
+// Even a program that cannot keep up gives the browser its thread this often, so
+// that the page shows the picture and takes keys.
+constexpr double YieldEverySeconds = 0.025;
+// The break and pause waits look at the requests at least this often.
+constexpr double EventWaitSeconds = 0.1;
+
+// The picture in the canvas's colours (RGBA bytes), read by putImageData.
+std::uint32_t Pixels[ScreenHeight][ScreenWidth];
+std::uint32_t Colours[16];
+bool Open;
+PaceClock Clock;
+double LastYield;
+long long Polls, Presents;
+
+// clang-format off
+EM_JS(int, PageOpen, (const std::uint32_t* Pixels, int Width, int Height), {
+  return OrbitsPage.Open(Pixels, Width, Height);
+});
+EM_JS(void, PagePresent, (int X, int Y, int Width, int Height), {
+  OrbitsPage.Present(X, Y, Width, Height);
+});
+EM_ASYNC_JS(void, PageWait, (double Milliseconds), {
+  await OrbitsPage.Wait(Milliseconds);
+});
+EM_ASYNC_JS(void, PageWaitForever, (), {
+  await new Promise(() => {});
+});
+// The oldest key press not yet taken: its code, its key as UTF-32, and the flags
+// of OrbitsPage.KeyFlags; -1 when there is none.
+EM_JS(int, PageTakeKey, (char* Code, int CodeBytes, char32_t* Key, int KeyBytes), {
+  return OrbitsPage.TakeKey(Code, CodeBytes, Key, KeyBytes);
+});
+EM_JS(void, PageEnd, (const char* Message), {
+  OrbitsPage.End(Message ? UTF8ToString(Message) : "");
+});
+// clang-format on
+
+double Now() { return emscripten_get_now() / 1000; }
+
+bool HasChanges() { return !IsEmpty(Dirty); }
+
+void Present() {
+  const PixelRect Changed = TakeDirty();
+  if (IsEmpty(Changed)) return;
+  for (int Y = Changed.Y1; Y <= Changed.Y2; ++Y)
+    for (int X = Changed.X1; X <= Changed.X2; ++X) Pixels[Y][X] = Colours[Picture[Y][X]];
+  PagePresent(Changed.X1, Changed.Y1, Changed.X2 - Changed.X1 + 1, Changed.Y2 - Changed.Y1 + 1);
+  ++Presents;
+}
+
+// The flags of a key press, as the page packs them.
+enum KeyFlag { ShiftFlag = 1, CtrlFlag = 2, AltFlag = 4, AltGraphFlag = 8, RepeatFlag = 16 };
+
+void TakeKeys() {
+  char Code[32];
+  char32_t Key[32];
+  for (int Flags; (Flags = PageTakeKey(Code, sizeof Code, Key, sizeof Key)) >= 0;) {
+    const BrowserKey Event{Code, Key, (Flags & ShiftFlag) != 0, (Flags & CtrlFlag) != 0,
+                           (Flags & AltFlag) != 0, (Flags & AltGraphFlag) != 0, (Flags & RepeatFlag) != 0};
+    DeliverBrowserKey(Event);
+  }
+}
+
+void WaitForEvents(double Seconds) {
+  PageWait(Seconds > 0 ? Seconds * 1000 : 0);
+  LastYield = Now();
+  TakeKeys();
+}
+
+constexpr PaceActions Actions = {Now, HasChanges, Present, WaitForEvents};
+
+void YieldIfOverdue() {
+  if (Now() - LastYield < YieldEverySeconds) return;
+  PaceShowIfDue(Clock, Actions);
+  WaitForEvents(0);
+}
+
+}  // namespace
+
+// For the page's tests: how many key polls and frames have passed.
+extern "C" EMSCRIPTEN_KEEPALIVE double WebPolls() { return static_cast<double>(Polls); }
+extern "C" EMSCRIPTEN_KEEPALIVE double WebPresents() { return static_cast<double>(Presents); }
+
+void FrontClearTextScreen() {}
+
+void FrontOpen() {
+  if (Open) return;
+  for (int Index = 0; Index < 16; ++Index) {
+    const std::uint32_t Rgb = PaletteRgb[static_cast<std::size_t>(Index)];
+    // RGBA in memory order, on a little-endian machine as WebAssembly is.
+    Colours[Index] = 0xFF000000u | (Rgb & 0xFF) << 16 | (Rgb & 0xFF00) | (Rgb >> 16 & 0xFF);
+  }
+  if (!PageOpen(&Pixels[0][0], ScreenWidth, ScreenHeight)) {
+    PageEnd("This browser cannot show the picture: it has no 2D canvas.");
+    for (;;) PageWaitForever();
+  }
+  Open = true;
+  StartPace(Clock, Now(), 0);
+  LastYield = Now();
+}
+
+void FrontClose() { Open = false; }
+
+void FrontPump() {
+  if (Open) YieldIfOverdue();
+}
+
+void FrontPolled() {
+  if (!Open) return;
+  ++Polls;
+  PaceTick(Clock, Actions);
+  YieldIfOverdue();
+}
+
+void FrontWaitForEvent() {
+  if (Open && HasChanges()) Present();
+  WaitForEvents(EventWaitSeconds);
+}
+
+void FrontSleep(int Milliseconds) {
+  const double Until = Now() + Milliseconds / 1000.0;
+  if (Open && HasChanges()) Present();
+  for (double Left = Until - Now(); Left > 0; Left = Until - Now()) WaitForEvents(Left);
+}
+
+// The page keeps running: the picture gives way to the line that says the program
+// has ended, and the program's own thread waits for good.
+[[noreturn]] void FrontExit(int) {
+  PageEnd(nullptr);
+  for (;;) PageWaitForever();
+}
