@@ -459,16 +459,22 @@ void FrontOpen() {
 }
 
 void FrontClose() {
-  if (Open) {
-    Open = false;
-    SDL_DestroyWindow(Window);
-    Window = nullptr;
-    SDL_FreeSurface(Shadow);
-    Shadow = nullptr;
-    Place.Surface = nullptr;
-    SDL_Quit();
-  }
   LeaveAlternateScreen();
+  if (!Open) return;
+  Open = false;
+  // Under X, SDL sends the wake-up message for each event that ends a wait on a
+  // second connection to the server. One still in flight when the window goes
+  // comes back as an error that makes Xlib end the process with status 1. The
+  // program ends right after this, and the server takes the window away
+  // cleanly when the connection closes, so under X the teardown is left to it.
+  const char* Driver = SDL_GetCurrentVideoDriver();
+  if (Driver && std::strcmp(Driver, "x11") == 0) return;
+  SDL_DestroyWindow(Window);
+  Window = nullptr;
+  SDL_FreeSurface(Shadow);
+  Shadow = nullptr;
+  Place.Surface = nullptr;
+  SDL_Quit();
 }
 
 void FrontPump() {

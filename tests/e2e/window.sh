@@ -81,11 +81,11 @@ Expect() {
 # ExpectExit STATUS: the program ends within a few seconds with that status.
 ExpectExit() {
   for _ in $(seq 100); do kill -0 "$ProgramPid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$ProgramPid" 2>/dev/null && Fail "the program did not end (expected status $1)"
+  kill -0 "$ProgramPid" 2>/dev/null && Fail "the program did not end (expected status $1) ${2:-}"
   wait "$ProgramPid"
   local Status=$?
   ProgramPid=""
-  [ "$Status" = "$1" ] || Fail "exit status $Status, expected $1"
+  [ "$Status" = "$1" ] || Fail "exit status $Status, expected $1 ${2:-}"
 }
 
 # From the title to the orbit of scene 1, with the trail being drawn.
@@ -168,7 +168,7 @@ Close() {
       break) xdotool key ctrl+Pause; WaitFor "*Break*" 0 182 55 195 "0 13" ;;
     esac
     "$Probe" close "$Window" || Fail "could not send the close request"
-    ExpectExit 0
+    ExpectExit 0 "in the $State state"
   done
 }
 
