@@ -12,7 +12,10 @@ if(ORBITS_FUZZ)
       "comes with clang (Debian packages clang and libclang-rt-14-dev).")
   endif()
   set(ORBITS_SANITIZE ON)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # Coverage everywhere, but no tracing of each comparison: in the pixel loops it costs
+  # nine tenths of the time. The fuzz target's own checks compare against the same
+  # bounds as the services, and keep their tracing (fuzz/CMakeLists.txt).
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
 endif()
 
 if(ORBITS_SANITIZE)

@@ -1,0 +1,380 @@
+// Fuzz target for the display and keyboard services, run through the headless front.
+//
+// An input is a script of keyboard events followed by a sequence of operations:
+//   script:     a count byte (mod 9), then per step: polls to wait (1 byte), what
+//               (1 byte: keys, a flood of keys, break, pause, close, stop) and for
+//               keys a count and the keys (0 = an extended key whose scan code
+//               follows, 1 = a key the poll drops, else that character);
+//   operations: an opcode byte each, then its arguments (see Int and Real), until
+//               the input runs out; the body then ends the program.
+//
+// Every operation must keep each pixel a colour 0-15, change nothing outside the
+// viewport (or, for a new viewport, outside it and its frame), keep the type-ahead
+// buffer within its 15 keys and return, unless an argument is out of range: then
+// it must not return, and the program must end with "Illegal function call" and
+// "Hit any key to return to system" and nothing else changed in the picture.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Display.h"
+#include "Font.h"
+#include "Headless.h"
+#include "Keyboard.h"
+#include "Picture.h"
+
+// The checks that walk the picture carry no coverage: their loops would only slow the
+// fuzzer down and tell it nothing about the services.
+#define PICTURE_CHECK __attribute__((no_sanitize("coverage")))
+
+namespace {
+
+[[noreturn]] void Fail(const char* What) {
+  std::fprintf(stderr, "FuzzServices: %s\n", What);
+  std::abort();
+}
+
+const std::uint8_t* Input;
+std::size_t InputLeft;
+
+std::uint8_t Byte() {
+  if (InputLeft == 0) return 0;
+  --InputLeft;
+  return *Input++;
+}
+
+std::uint32_t Bytes(int Count) {
+  std::uint32_t Value = 0;
+  for (int I = 0; I < Count; ++I) Value |= static_cast<std::uint32_t>(Byte()) << (8 * I);
+  return Value;
+}
+
+// A selector byte, then: a small value (-8..55, where most ranges end), or a signed
+// 8-, 16- or 32-bit value.
+int Int() {
+  const std::uint8_t Selector = Byte();
+  switch (Selector % 4) {
+    case 0: return (Selector >> 2) - 8;
+    case 1: return static_cast<std::int8_t>(Byte());
+    case 2: return static_cast<std::int16_t>(Bytes(2));
+    default: return static_cast<std::int32_t>(Bytes(4));
+  }
+}
+
+constexpr float Specials[] = {0.0f,
+                              -0.0f,
+                              0.5f,
+                              1.0f,
+                              -1.0f,
+                              2.5f,
+                              -7.5f,
+                              3.48000002f,
+                              0.03f,
+                              0.14f,
+                              1e30f,
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::lowest(),
+                              std::numeric_limits<float>::min(),
+                              std::numeric_limits<float>::denorm_min()};
+
+// A selector byte, then: any bit pattern, a 16-bit value in 64ths or whole, or one of
+// the values above.
+float Real() {
+  const std::uint8_t Selector = Byte();
+  switch (Selector % 4) {
+    case 0: {
+      const std::uint32_t Bits = Bytes(4);
+      float Value;
+      std::memcpy(&Value, &Bits, sizeof Value);
+      return Value;
+    }
+    case 1: return static_cast<float>(static_cast<std::int16_t>(Bytes(2))) / 64;
+    case 2: return static_cast<float>(static_cast<std::int16_t>(Bytes(2)));
+    default: return Specials[(Selector >> 2) % std::size(Specials)];
+  }
+}
+
+std::string Key() {
+  const std::uint8_t Code = Byte();
+  if (Code == 0) return std::string(1, '\0') + static_cast<char>(Byte());
+  if (Code == 1) return {};
+  return std::string(1, static_cast<char>(Code));
+}
+
+std::vector<ScriptStep> ReadScript() {
+  std::vector<ScriptStep> Script;
+  const int Steps = Byte() % 9;
+  for (int I = 0; I < Steps; ++I) {
+    const long long After = Byte();
+    switch (Byte() % 6) {
+      case 0: {
+        std::vector<std::string> Keys(Byte() % 4);
+        for (std::string& Each : Keys) Each = Key();
+        Script.push_back(AfterPolls(After, Keys));
+        break;
+      }
+      case 1: Script.push_back(AfterPolls(After, std::vector<std::string>(1000, Key()))); break;
+      case 2: Script.push_back(BreakAfter(After)); break;
+      case 3: Script.push_back(PauseAfter(After)); break;
+      case 4: Script.push_back(CloseAfter(After)); break;
+      default: Script.push_back(StopAfter(After)); break;
+    }
+  }
+  return Script;
+}
+
+// What the body knows of the services' state, from the arguments it passed.
+struct Rect {
+  int X1, Y1, X2, Y2;
+};
+constexpr Rect WholeScreen = {0, 0, ScreenWidth - 1, ScreenHeight - 1};
+Rect Viewport;
+
+bool Inside(const Rect& R, int X, int Y) { return X >= R.X1 && X <= R.X2 && Y >= R.Y1 && Y <= R.Y2; }
+bool IsColour(int C) { return C >= 0 && C <= 15; }
+bool OnScreen(int X, int Y) { return Inside(WholeScreen, X, Y); }
+
+unsigned char Before[ScreenHeight][ScreenWidth];
+
+bool FaultExpected;  // the operation under way has an argument out of range
+bool MayEnd;         // the operation under way may end the program (a poll, the end)
+
+void TakeSnapshot() { std::memcpy(Before, Picture, sizeof Picture); }
+
+// Every pixel that changed lies in the viewport and has Colour; Colour -1 allows any.
+PICTURE_CHECK void ExpectChangesIn(const Rect& Area, int Colour, const char* What) {
+  for (int Y = 0; Y < ScreenHeight; ++Y) {
+    if (std::memcmp(Before[Y], Picture[Y], ScreenWidth) == 0) continue;
+    for (int X = 0; X < ScreenWidth; ++X)
+      if (Picture[Y][X] != Before[Y][X] &&
+          (!Inside(Area, X, Y) || (Colour >= 0 && Picture[Y][X] != Colour)))
+        Fail(What);
+  }
+}
+
+// No pixel has a bit above the four of a colour; one pass with no branch per pixel.
+PICTURE_CHECK bool AllPixelsAreColours() {
+  unsigned char Bits = 0;
+  for (const auto& Row : Picture)
+    for (const unsigned char Pixel : Row) Bits |= Pixel;
+  return (Bits & 0xF0) == 0;
+}
+
+void ExpectInvariants() {
+  if (KeysWaiting() < 0 || KeysWaiting() > TypeAheadSize) Fail("type-ahead buffer overrun");
+  if (!IsEmpty(Dirty) && (Dirty.X1 < 0 || Dirty.Y1 < 0 || Dirty.X2 >= ScreenWidth ||
+                          Dirty.Y2 >= ScreenHeight))
+    Fail("changed rectangle off the screen");
+}
+
+// Runs one operation; Faults says whether its arguments are out of range.
+template <typename Operation>
+void Call(bool Faults, Operation&& Run) {
+  FaultExpected = Faults;
+  if (Faults) TakeSnapshot();
+  Run();
+  if (Faults) Fail("an operation returned after an out-of-range argument");
+  ExpectInvariants();
+}
+
+// A drawing operation, clipped to the viewport.
+template <typename Operation>
+void Draw(int Colour, Operation&& Run) {
+  if (!IsColour(Colour)) return Call(true, Run);
+  TakeSnapshot();
+  Call(false, Run);
+  ExpectChangesIn(Viewport, Colour, "drawing changed a pixel outside the viewport or not to its colour");
+}
+
+PICTURE_CHECK void ExpectFramed(const Rect& Framed, int Fill, int Border) {
+  for (int Y = std::max(Framed.Y1, 0); Y <= std::min(Framed.Y2, ScreenHeight - 1); ++Y)
+    for (int X = std::max(Framed.X1, 0); X <= std::min(Framed.X2, ScreenWidth - 1); ++X)
+      if (Picture[Y][X] != (Inside(Viewport, X, Y) ? Fill : Border))
+        Fail("a new viewport is not filled and framed in its colours");
+}
+
+void DoSetViewport() {
+  const int X1 = Int(), Y1 = Int(), X2 = Int(), Y2 = Int(), Fill = Int(), Border = Int();
+  const bool Faults = !OnScreen(X1, Y1) || !OnScreen(X2, Y2) || X1 == X2 || Y1 == Y2 ||
+                      !IsColour(Fill) || !IsColour(Border);
+  if (!Faults) TakeSnapshot();
+  Call(Faults, [&] { SetViewport(X1, Y1, X2, Y2, Fill, Border); });
+  Viewport = {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
+  const Rect Framed = {Viewport.X1 - 1, Viewport.Y1 - 1, Viewport.X2 + 1, Viewport.Y2 + 1};
+  ExpectChangesIn(Framed, -1, "a new viewport changed a pixel outside its frame");
+  ExpectFramed(Framed, Fill, Border);
+}
+
+void CheckKey(const std::string& Key) {
+  if (Key.size() > 2 || (Key.size() == 2 && Key[0] != '\0')) Fail("a malformed key string");
+}
+
+void RunOperations() {
+  while (InputLeft > 0) {
+    switch (Byte() % 14) {
+      case 0: Call(false, [] { ClearTextScreen(); }); break;
+      case 1:
+        Call(false, [] { SetGraphicsMode(); });
+        Viewport = WholeScreen;
+        break;
+      case 2: DoSetViewport(); break;
+      case 3: {
+        const float X1 = Real(), Y1 = Real(), X2 = Real(), Y2 = Real();
+        Call(X1 == X2 || Y1 == Y2, [&] { SetWindow(X1, Y1, X2, Y2); });
+        break;
+      }
+      case 4: Draw(0, [] { ClearViewport(); }); break;
+      case 5: {
+        const float X = Real(), Y = Real(), R = Real();
+        const int C = Int();
+        Draw(C, [&] { Circle(X, Y, R, C); });
+        break;
+      }
+      case 6: {
+        const float X = Real(), Y = Real();
+        const int C = Int();
+        Draw(C, [&] { Paint(X, Y, C); });
+        break;
+      }
+      case 7: {
+        const float X1 = Real(), Y1 = Real(), X2 = Real(), Y2 = Real();
+        const int C = Int();
+        Draw(C, [&] { Line(X1, Y1, X2, Y2, C); });
+        break;
+      }
+      case 8: {
+        const int C = Int();
+        Call(!IsColour(C), [&] { SetTextColour(C); });
+        break;
+      }
+      case 9: {
+        const int Row = Int(), Column = Int();
+        Call(Row < 1 || Row > 25 || Column < 1 || Column > 80, [&] { MoveCursor(Row, Column); });
+        break;
+      }
+      case 10: {
+        std::string Text(Byte() % 200, ' ');
+        for (char& Character : Text) Character = static_cast<char>(Byte());
+        Call(false, [&] { PrintLine(Text); });
+        break;
+      }
+      case 11:
+        MayEnd = true;
+        Call(false, [] { CheckKey(PollKey()); });
+        MayEnd = false;
+        break;
+      case 12: {
+        // A key wait, as the program's own: ends at a key, or with the script.
+        MayEnd = true;
+        Call(false, [] {
+          std::string Key;
+          while ((Key = PollKey()).empty()) {
+          }
+          CheckKey(Key);
+        });
+        MayEnd = false;
+        break;
+      }
+      default:
+        MayEnd = true;
+        EndProgram();
+    }
+  }
+}
+
+void Body() {
+  RunOperations();
+  MayEnd = true;
+  EndProgram();
+}
+
+// The glyphs of Text stand at Row, Column (any colour but black counts as ink).
+PICTURE_CHECK bool TextStands(int Row, int Column, std::string_view Text) {
+  for (std::size_t I = 0; I < Text.size(); ++I)
+    for (int Y = 0; Y < 14; ++Y)
+      for (int X = 0; X < 8; ++X) {
+        const int Px = (Column - 1 + static_cast<int>(I)) * 8 + X, Py = (Row - 1) * 14 + Y;
+        const bool Ink = (Font[static_cast<unsigned char>(Text[I])][Y] & (0x80 >> X)) != 0;
+        if ((Picture[Py][Px] != 0) != Ink) return false;
+      }
+  return true;
+}
+
+constexpr std::string_view FaultMessage = "Illegal function call";
+constexpr std::string_view EndMessage = "Hit any key to return to system";
+
+constexpr int CellHeight = 14, WindowRows = 24;
+
+// Text row Row holds what row From held before, or nothing when From is 0.
+PICTURE_CHECK bool RowKept(int Row, int From) {
+  for (int Y = 0; Y < CellHeight; ++Y) {
+    const unsigned char* Now = Picture[(Row - 1) * CellHeight + Y];
+    if (From == 0) {
+      for (int X = 0; X < ScreenWidth; ++X)
+        if (Now[X] != 0) return false;
+    } else if (std::memcmp(Now, Before[(From - 1) * CellHeight + Y], ScreenWidth) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// After a fault, the picture is the one before it, with the two message lines and
+// the zero, one or two scrolls of the text window that writing them took.
+bool PictureKeptBesides(int MessageRow, int EndRow) {
+  for (int Scrolled = 0; Scrolled <= 2; ++Scrolled) {
+    bool Kept = true;
+    for (int Row = 1; Row <= 25 && Kept; ++Row) {
+      if (Row == MessageRow || Row == EndRow) continue;
+      // Row 25 stays put; the window's rows move up, and blank rows (From 0) come in.
+      int From = Row;
+      if (Row <= WindowRows) From = Row + Scrolled <= WindowRows ? Row + Scrolled : 0;
+      Kept = RowKept(Row, From);
+    }
+    if (Kept) return true;
+  }
+  return false;
+}
+
+void ExpectFaultEnding() {
+  for (int EndRow = 2; EndRow <= 24; ++EndRow) {
+    if (!TextStands(EndRow, 1, EndMessage)) continue;
+    for (const int MessageRow : {EndRow - 1, 25}) {
+      if (MessageRow == 25 && EndRow != 24) continue;
+      if (TextStands(MessageRow, 1, FaultMessage) && PictureKeptBesides(MessageRow, EndRow))
+        return;
+    }
+  }
+  Fail("a fault did not end with its messages, or changed more of the picture");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  Input = Data;
+  InputLeft = Size;
+  Viewport = WholeScreen;
+  FaultExpected = MayEnd = false;
+  std::vector<ScriptStep> Script = ReadScript();
+  const HeadlessResult Result = RunHeadless(Body, std::move(Script), 2000);
+
+  if (Result.Status != 0 && Result.Status != -1) Fail("an unexpected exit status");
+  if (Result.Status == 0 && !Result.TextScreenClosed) Fail("the end kept the picture");
+  if (FaultExpected)
+    ExpectFaultEnding();
+  else if (!MayEnd)
+    Fail("an operation with its arguments in range ended the program");
+  if (!AllPixelsAreColours()) Fail("a pixel is not a colour 0-15");
+  return 0;
+}
