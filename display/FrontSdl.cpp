@@ -79,7 +79,7 @@ SDL_Rect Runs[TileRows * (TileColumns + 1) / 2];
 
 SDL_Surface* Target() { return Shadow ? Shadow : Place.Surface; }
 
-void Place4By3(SDL_Surface* Surface) {
+void PlacePicture(SDL_Surface* Surface) {
   Place.Surface = Surface;
   Place.Width = Surface->w;
   Place.Height = Surface->h;
@@ -142,12 +142,12 @@ int DrawChanges(const PixelRect& Changed) {
     int Column = Changed.X1 / TileWidth;
     const int LastColumn = Changed.X2 / TileWidth;
     while (Column <= LastColumn) {
-      if (!TileChanged(Column, Row)) {
+      const int First = Column;
+      while (Column <= LastColumn && TileChanged(Column, Row)) ++Column;
+      if (Column == First) {
         ++Column;
         continue;
       }
-      const int First = Column;
-      while (Column <= LastColumn && TileChanged(Column, Row)) ++Column;
       const int X1 = First * TileWidth, X2 = Column * TileWidth - 1;
       const int Y1 = Row * TileHeight, Y2 = Y1 + TileHeight - 1;
       for (int Y = Y1; Y <= Y2; ++Y)
@@ -176,10 +176,14 @@ void Present() {
   SDL_Surface* Surface = SDL_GetWindowSurface(Window);
   if (!Surface) return;
   if (Surface != Place.Surface || Surface->w != Place.Width || Surface->h != Place.Height) {
-    Place4By3(Surface);
+    PlacePicture(Surface);
     Redraw = true;
   }
-  const PixelRect Changed = TakeDirty();
+  // Without a 32-bit surface to draw into there is nothing to show.
+  if (!Target() || Target()->format->BytesPerPixel != 4) return;
+  PixelRect Changed = TakeDirty();
+  Changed = {std::max(Changed.X1, 0), std::max(Changed.Y1, 0), std::min(Changed.X2, ScreenWidth - 1),
+             std::min(Changed.Y2, ScreenHeight - 1)};
   const SDL_Rect Whole = {0, 0, Surface->w, Surface->h};
   if (Redraw) {
     SDL_FillRect(Target(), nullptr, Colours[0]);

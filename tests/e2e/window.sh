@@ -41,6 +41,16 @@ StartProgram() {
   WaitFor "the title" 200 168 423 181 "0 13"
 }
 
+# The process whose parent is $1, found in /proc (field 4 of stat, after the name).
+ChildOf() {
+  local Process Stat
+  for Process in /proc/[0-9]*; do
+    Stat=$(cat "$Process/stat" 2>/dev/null) || continue
+    Stat=${Stat##*) }
+    [ "$(echo "$Stat" | cut -d' ' -f2)" = "$1" ] && { echo "${Process#/proc/}"; return; }
+  done
+}
+
 Capture() { xwd -root -silent >"$Work/screen.xwd" || Fail "xwd failed"; }
 # The colours seen at the picture's pixels X1..X2, Y1..Y2 of the last capture.
 Colours() { "$Probe" colours "$Work/screen.xwd" "$@" 2>&1; }
@@ -216,7 +226,7 @@ Terminal() {
     if [ "$Ending" = close ]; then
       "$Probe" close "$Window"
     else
-      kill -s "$Ending" "$(pgrep -P "$Script")"
+      kill -s "$Ending" "$(ChildOf "$Script")"
     fi
     wait "$Script"
     local Status=$? Expected=0
