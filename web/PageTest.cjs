@@ -31,9 +31,6 @@ function EgaRgb(Value) {
   return [Part(5, 2), Part(4, 1), Part(3, 0)];
 }
 const PaletteRgb = EgaValues.map(EgaRgb);
-function IndexOfRgb(R, G, B) {
-  return PaletteRgb.findIndex(([PR, PG, PB]) => PR === R && PG === G && PB === B);
-}
 
 // ---- Checks
 
@@ -44,17 +41,24 @@ function Check(Condition, What) {
   return Condition;
 }
 
-// The picture as palette indices, row after row, read from the canvas itself.
+// The picture as palette indices (-1 for a colour not in the palette), row after
+// row, read from the canvas itself. Mapped in the page and sent as one letter a
+// pixel, which is quick enough to read it again and again.
 async function ReadPicture(Page) {
-  const Rgba = await Page.evaluate(() => {
+  const Letters = await Page.evaluate((PaletteRgb) => {
     const Canvas = document.getElementById("picture");
     const Data = Canvas.getContext("2d").getImageData(0, 0, Canvas.width, Canvas.height).data;
-    return Array.from(Data);
-  });
-  const Indices = new Int8Array(Width * Height);
-  for (let I = 0; I < Indices.length; I++)
-    Indices[I] = IndexOfRgb(Rgba[4 * I], Rgba[4 * I + 1], Rgba[4 * I + 2]);
-  return { At: (X, Y) => Indices[Y * Width + X] };
+    const Index = new Map(PaletteRgb.map(([R, G, B], I) => [(R << 16) | (G << 8) | B, I]));
+    const Codes = new Uint16Array(Data.length / 4);
+    for (let I = 0; I < Codes.length; I++) {
+      const Found = Index.get((Data[4 * I] << 16) | (Data[4 * I + 1] << 8) | Data[4 * I + 2]);
+      Codes[I] = 0x61 + (Found === undefined ? -1 : Found);
+    }
+    let Text = "";
+    for (let I = 0; I < Codes.length; I += 8192) Text += String.fromCharCode.apply(null, Codes.subarray(I, I + 8192));
+    return Text;
+  }, PaletteRgb);
+  return { At: (X, Y) => Letters.charCodeAt(Y * Width + X) - 0x61 };
 }
 
 // A text cell as a mask of where its glyph is, and the colours it has.
@@ -247,10 +251,13 @@ async function TitleCaptionScenes(Browser, Url, Errors) {
   // Those keys already ended the caption; wait for the orbit, then for the trail.
   const Sun = await WaitForPicture(Page, (P) => P.At(423, 132) === Yellow && P.At(468, 131) === LightCyan, 10);
   if (!Check(Sun !== null, "scene 1 starts: the Sun and the start marker")) return;
-  const Start = { Polls: await Polls(Page), Time: Date.now() };
+  const Counts = () => Page.evaluate(() => [Module._WebPolls(), Module._WebPresents(), performance.now()]);
+  const Start = await Counts();
   await Sleep(2000);
-  const Rate = ((await Polls(Page)) - Start.Polls) / ((Date.now() - Start.Time) / 1000);
-  console.log(`     passes a second in the browser: ${Math.round(Rate)}`);
+  const End = await Counts();
+  const Seconds = (End[2] - Start[2]) / 1000;
+  console.log(`     in the browser: ${Math.round((End[0] - Start[0]) / Seconds)} passes and ` +
+    `${Math.round((End[1] - Start[1]) / Seconds)} frames a second`);
   const Trail = await WaitForPicture(Page, (P) => P.At(414, 72) === LightCyan && P.At(261, 121) === LightCyan, 20);
   if (!Check(Trail !== null, "the trail of scene 1 passes (414, 72) and (261, 121)")) return;
   const TrailShot = await Screenshot(Page, "3-scene1", [[414, 72], [261, 121], [423, 132]], []);
@@ -288,9 +295,8 @@ async function TitleCaptionScenes(Browser, Url, Errors) {
   // "c" wipes the trail.
   const Before = CountColour(await ReadPicture(Page), LightCyan);
   await Page.keyboard.press("c");
-  await Sleep(50);
-  const After = CountColour(await ReadPicture(Page), LightCyan);
-  Check(After < Before / 2, `"c" wipes the trail (${Before} light-cyan pixels, then ${After})`);
+  const Wiped = await WaitForPicture(Page, (P) => CountColour(P, LightCyan) < Before / 2, 5);
+  Check(Wiped !== null, `"c" wipes the trail (${Before} light-cyan pixels, then ${Wiped && CountColour(Wiped, LightCyan)})`);
 
   // On through scenes 2 and 3 to the credits and the end.
   await Page.keyboard.press("n");
