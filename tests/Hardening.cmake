@@ -2,3 +2,6 @@
 # determinism stage compares between compilers and optimisation levels.
 orbits_test(SoakTest ${CMAKE_CURRENT_SOURCE_DIR}/SoakTest.cpp)
 orbits_test(FloodTest ${CMAKE_CURRENT_SOURCE_DIR}/FloodTest.cpp)
+
+add_executable(PictureDump ${PROJECT_SOURCE_DIR}/tools/PictureDump.cpp)
+target_link_libraries(PictureDump PRIVATE orbits_headless orbits_demo)
