@@ -153,8 +153,10 @@ int main(int ArgumentCount, char** Arguments) {
   Keys("space");
   Sleep(0.3);
   Keys("space");
-  Sleep(0.5);
-  Measure("tracing scene 1", *Shown, 5);
+  Sleep(0.2);
+  // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
+  Measure("scene 1, first revolution", *Shown, 1.8);
+  Measure("scene 1, retracing", *Shown, 3);
   Run("xdotool keydown c");
   Sleep(0.5);
   Measure("holding c (scene 1)", *Shown, 3);
@@ -166,8 +168,8 @@ int main(int ArgumentCount, char** Arguments) {
   Keys("n");
   Sleep(0.3);
   Keys("space");
-  Sleep(0.5);
-  Measure("tracing scene 3 (lines)", *Shown, 5);
+  Sleep(0.2);
+  Measure("scene 3, sweeping lines", *Shown, 4.8);
 
   kill(Program, SIGTERM);
   int Status = 0;
