@@ -18,6 +18,12 @@ Die() { echo "orbits: $*" >&2; exit 1; }
 EnsurePackages() {
   local Missing=""
   for Package in "$@"; do
+    # Node.js and npm from elsewhere (a newer release of their own) serve as well,
+    # and Debian's npm would conflict with them.
+    case "$Package" in
+      nodejs) command -v node >/dev/null 2>&1 && continue ;;
+      npm) command -v npm >/dev/null 2>&1 && continue ;;
+    esac
     Status=$(dpkg-query -W -f='${Status}' "$Package" 2>/dev/null) || Status=""
     case "$Status" in *"install ok installed"*) ;; *) Missing="$Missing $Package" ;; esac
   done
