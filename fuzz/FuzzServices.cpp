@@ -141,7 +141,9 @@ struct Rect {
 constexpr Rect WholeScreen = {0, 0, ScreenWidth - 1, ScreenHeight - 1};
 Rect Viewport;
 
-bool Inside(const Rect& R, int X, int Y) { return X >= R.X1 && X <= R.X2 && Y >= R.Y1 && Y <= R.Y2; }
+bool Inside(const Rect& R, int X, int Y) {
+  return X >= R.X1 && X <= R.X2 && Y >= R.Y1 && Y <= R.Y2;
+}
 bool IsColour(int C) { return C >= 0 && C <= 15; }
 bool OnScreen(int X, int Y) { return Inside(WholeScreen, X, Y); }
 
@@ -194,7 +196,8 @@ void Draw(int Colour, Operation&& Run) {
   if (!IsColour(Colour)) return Call(true, Run);
   TakeSnapshot();
   Call(false, Run);
-  ExpectChangesIn(Viewport, Colour, "drawing changed a pixel outside the viewport or not to its colour");
+  ExpectChangesIn(Viewport, Colour,
+                  "drawing changed a pixel outside the viewport, or not to its colour");
 }
 
 PICTURE_CHECK void ExpectFramed(const Rect& Framed, int Fill, int Border) {
@@ -260,7 +263,8 @@ void RunOperations() {
       }
       case 9: {
         const int Row = Int(), Column = Int();
-        Call(Row < 1 || Row > 25 || Column < 1 || Column > 80, [&] { MoveCursor(Row, Column); });
+        const bool Faults = Row < 1 || Row > 25 || Column < 1 || Column > 80;
+        Call(Faults, [&] { MoveCursor(Row, Column); });
         break;
       }
       case 10: {
