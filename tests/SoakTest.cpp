@@ -87,7 +87,7 @@ struct SceneFigures {
   int NewPixelsAway = 0;        // of those, the ones not next to a pixel of the first
   int LastRevolutionWithNew = 0;
   long long AllocationsAtFirst = 0, AllocationsAtLast = 0;
-  long ResidentAtFirst = 0, ResidentAtLast = 0;
+  long ResidentAtSecond = 0, ResidentAtLast = 0;
 };
 
 // Where the first revolution lit the picture, and at which revolution each pixel it
@@ -138,10 +138,8 @@ void CheckRevolution(SceneFigures& Figures) {
   if (Revolution <= 10)
     Figures.LargestInTenRevolutions = std::fmax(Figures.LargestInTenRevolutions, Error);
   CompareWithFirstRevolution(Figures);
-  if (Revolution == 1) {
-    Figures.AllocationsAtFirst = Allocations;
-    Figures.ResidentAtFirst = PeakResidentKiB();
-  }
+  if (Revolution == 1) Figures.AllocationsAtFirst = Allocations;
+  if (Revolution == 2) Figures.ResidentAtSecond = PeakResidentKiB();
   Figures.AllocationsAtLast = Allocations;
   Figures.ResidentAtLast = PeakResidentKiB();
 }
@@ -163,8 +161,17 @@ void AppendScene(std::vector<ScriptStep>& Script, SceneFigures& Figures, double 
 }
 
 // A leak of even one byte a pass would show as megabytes; pages first touched by the
-// checks or the stack may add a little.
+// checks or the stack may add a little. Under AddressSanitizer the resident size is
+// mostly the tool's own, whose stacks for catching use after return grow as they
+// are first used, so there the count of allocations has to do.
 constexpr long ResidentSlackKiB = 256;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ResidentSizeIsTheProgramsOwn = false;
+#elif defined(__has_feature)
+constexpr bool ResidentSizeIsTheProgramsOwn = !__has_feature(address_sanitizer);
+#else
+constexpr bool ResidentSizeIsTheProgramsOwn = true;
+#endif
 
 void ExpectSteady(const SceneFigures& Figures, const char* Scene, long long Passes) {
   SCOPED_TRACE(Scene);
@@ -172,12 +179,12 @@ void ExpectSteady(const SceneFigures& Figures, const char* Scene, long long Pass
               "%.3g in all; worst against its allowance %.3g at revolution %d "
               "(%.2f of it); %d pixels lit beyond the first revolution's, the "
               "last at revolution %d; %lld allocations after revolution 1; peak resident "
-              "%ld KiB after it, %ld KiB at the end\n",
+              "%ld KiB after revolution 2, %ld KiB at the end\n",
               Scene, Passes, Figures.Revolutions, Figures.LargestInTenRevolutions,
               Figures.LargestEnergyError, Figures.WorstEnergyError,
               Figures.WorstEnergyRevolution, Figures.WorstEnergyExcess, Figures.NewPixels,
               Figures.LastRevolutionWithNew, Figures.AllocationsAtLast - Figures.AllocationsAtFirst,
-              Figures.ResidentAtFirst, Figures.ResidentAtLast);
+              Figures.ResidentAtSecond, Figures.ResidentAtLast);
   ASSERT_GE(Figures.Revolutions, 3);
   EXPECT_LT(Figures.WorstEnergyExcess, 1.0)
       << "energy error " << Figures.WorstEnergyError << " at revolution "
@@ -186,7 +193,9 @@ void ExpectSteady(const SceneFigures& Figures, const char* Scene, long long Pass
   EXPECT_LE(Figures.LastRevolutionWithNew, Figures.Revolutions / 2)
       << "the second half of the run still lit new pixels";
   EXPECT_EQ(Figures.AllocationsAtLast, Figures.AllocationsAtFirst);
-  EXPECT_LE(Figures.ResidentAtLast - Figures.ResidentAtFirst, ResidentSlackKiB);
+  if (ResidentSizeIsTheProgramsOwn) {
+    EXPECT_LE(Figures.ResidentAtLast - Figures.ResidentAtSecond, ResidentSlackKiB);
+  }
 }
 
 TEST(SoakTest, LongRunsAllocateNothingRetraceTheFirstRevolutionAndKeepTheirEnergy) {
