@@ -63,12 +63,13 @@ constexpr KeyRow Rows[] = {
     {F7, E(0x41), E(0x5A), E(0x64), E(0x6E)}, {F8, E(0x42), E(0x5B), E(0x65), E(0x6F)},
     {F9, E(0x43), E(0x5C), E(0x66), E(0x70)}, {F10, E(0x44), E(0x5D), E(0x67), E(0x71)},
     {F11, E(0x85), E(0x87), E(0x89), E(0x8B)}, {F12, E(0x86), E(0x88), E(0x8A), E(0x8C)},
-    // The PC ignores Shift on the navigation keys.
-    {Insert, E(0x52), E(0x52), Drop, Drop}, {Delete, E(0x53), E(0x53), Drop, Drop},
-    {Home, E(0x47), E(0x47), E(0x77), Drop}, {End, E(0x4F), E(0x4F), E(0x75), Drop},
-    {PageUp, E(0x49), E(0x49), E(0x84), Drop}, {PageDown, E(0x51), E(0x51), E(0x76), Drop},
-    {ArrowUp, E(0x48), E(0x48), Drop, Drop}, {ArrowDown, E(0x50), E(0x50), Drop, Drop},
-    {ArrowLeft, E(0x4B), E(0x4B), E(0x73), Drop}, {ArrowRight, E(0x4D), E(0x4D), E(0x74), Drop},
+    // The navigation keys are reported alone and with Ctrl only: with Shift or Alt
+    // the poll drops them.
+    {Insert, E(0x52), Drop, Drop, Drop}, {Delete, E(0x53), Drop, Drop, Drop},
+    {Home, E(0x47), Drop, E(0x77), Drop}, {End, E(0x4F), Drop, E(0x75), Drop},
+    {PageUp, E(0x49), Drop, E(0x84), Drop}, {PageDown, E(0x51), Drop, E(0x76), Drop},
+    {ArrowUp, E(0x48), Drop, Drop, Drop}, {ArrowDown, E(0x50), Drop, Drop, Drop},
+    {ArrowLeft, E(0x4B), Drop, E(0x73), Drop}, {ArrowRight, E(0x4D), Drop, E(0x74), Drop},
     // The keypad's digits as they are with Num Lock on; see NumpadNavigation.
     {Numpad0, C('0'), C('0'), Drop, Drop}, {Numpad1, C('1'), C('1'), Drop, Drop},
     {Numpad2, C('2'), C('2'), Drop, Drop}, {Numpad3, C('3'), C('3'), Drop, Drop},

@@ -76,7 +76,7 @@ TEST_F(BrowserKeys, DeliversWhatThePcKeyboardGives) {
       {"ArrowLeft", U"ArrowLeft", Ctrl, {Ext(0x73)}},
       {"ArrowUp", U"ArrowUp", Ctrl, {}},
       {"ArrowLeft", U"ArrowLeft", Alt, {}},
-      {"PageDown", U"PageDown", Shift, {Ext(0x51)}},
+      {"PageDown", U"PageDown", Shift, {}},
       // The keypad: what it types tells a digit from a navigation key.
       {"Numpad8", U"8", None, {"8"}},
       {"Numpad8", U"ArrowUp", None, {Ext(0x48)}},

@@ -178,6 +178,8 @@ const KeyCase Cases[] = {
     {"KeypadDivide", {SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, Num, "/"}, {"/"}},
     // Every other combination is dropped, text and all.
     {"CtrlUp", {SDL_SCANCODE_UP, SDLK_UP, Ctrl}, {}},
+    {"ShiftHome", {SDL_SCANCODE_HOME, SDLK_HOME, Shift}, {}},
+    {"ShiftDelete", {SDL_SCANCODE_DELETE, SDLK_DELETE, Shift}, {}},
     {"AltLeft", {SDL_SCANCODE_LEFT, SDLK_LEFT, Alt}, {}},
     {"Ctrl1", {SDL_SCANCODE_1, SDLK_1, Ctrl}, {}},
     {"CtrlTab", {SDL_SCANCODE_TAB, SDLK_TAB, Ctrl}, {}},
