@@ -5,19 +5,8 @@ set -u
 cd "$(dirname "$0")/.." || exit 1
 . tools/common.sh
 
-# A Node.js that is not Debian's brings its own npm, and Debian's npm package
-# conflicts with it: ask for the packages only when their commands are missing.
-Packages=""
 # shellcheck disable=SC2086
-for Package in $BuildPackages $WebPackages; do
-  case "$Package" in
-    nodejs) command -v node >/dev/null 2>&1 && continue ;;
-    npm) command -v npm >/dev/null 2>&1 && continue ;;
-  esac
-  Packages="$Packages $Package"
-done
-# shellcheck disable=SC2086
-EnsurePackages $Packages
+EnsurePackages $BuildPackages $WebPackages
 
 Output=build/web
 Objects=build/web-obj
