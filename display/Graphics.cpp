@@ -7,11 +7,7 @@
 
 namespace {
 
-struct Rect {
-  int X1, Y1, X2, Y2;
-};
-
-Rect Viewport;
+PixelRect Viewport;
 bool WindowSet;
 double XMin, YMin, XMax, YMax;
 double XScale, YScale;
@@ -64,7 +60,7 @@ void MarkClipped(int X1, int Y1, int X2, int Y2) {
   if (X1 <= X2 && Y1 <= Y2) MarkDirty(X1, Y1, X2, Y2);
 }
 
-void FillRect(const Rect& R, unsigned char Colour) {
+void FillRect(const PixelRect& R, unsigned char Colour) {
   for (int Y = R.Y1; Y <= R.Y2; ++Y)
     for (int X = R.X1; X <= R.X2; ++X) Picture[Y][X] = Colour;
   MarkDirty(R.X1, R.Y1, R.X2, R.Y2);
