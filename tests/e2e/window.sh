@@ -217,7 +217,10 @@ Terminal() {
   # alternate screen, cleared, and back at the end, however it ends.
   StartServer
   for Ending in close TERM INT; do
-    script -qefc "$Program" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+    # script runs the command through $SHELL, which need not exec it: exec it
+    # here, so that the signal reaches the program and not a shell around it.
+    local Quoted="'${Program//\'/\'\\\'\'}'"
+    script -qefc "exec $Quoted" "$Work/typescript" </dev/null >/dev/null 2>&1 &
     local Script=$!
     Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
     [ -n "$Window" ] || Fail "no window appeared"
