@@ -1,4 +1,4 @@
-// The page's side of the web front (display/FrontWeb.cpp): the canvas and its
+// The page's side of the web front (display/front/web/WebFront.cpp): the canvas and its
 // size, the key presses, and the waits in which the program hands the thread back
 // to the browser. Loaded ahead of the compiled program, which calls it.
 var OrbitsPage = (function () {
@@ -8,7 +8,7 @@ var OrbitsPage = (function () {
   var WakeUp = null;    // ends the wait in progress early
   var Stopped = false;
 
-  // Packed for PageTakeKey, as display/FrontWeb.cpp reads them.
+  // Packed for PageTakeKey, as display/front/web/WebFront.cpp reads them.
   var KeyFlags = { Shift: 1, Ctrl: 2, Alt: 4, AltGraph: 8, Repeat: 16 };
 
   // The picture keeps its 4:3 shape and fills as much of the window as it can,
