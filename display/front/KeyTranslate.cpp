@@ -138,3 +138,7 @@ KeyOutcome TranslateText(char32_t Character) {
   if (Byte <= 0) return Drop;
   return C(static_cast<unsigned char>(Byte));
 }
+
+bool RepeatsWhenHeld(KeyKind Kind) {
+  return Kind != KeyKind::Break && Kind != KeyKind::Pause && Kind != KeyKind::ShiftKey;
+}

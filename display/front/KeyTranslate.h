@@ -43,5 +43,8 @@ struct KeyOutcome {
 };
 
 KeyOutcome TranslateKey(const KeyPress& Press);
+// Whether a held key's auto-repeat is delivered: holding a request key or a shift
+// key makes one request, not a stream of them.
+bool RepeatsWhenHeld(KeyKind Kind);
 // One character of typed text: its code page 437 byte, or Dropped.
 KeyOutcome TranslateText(char32_t Character);

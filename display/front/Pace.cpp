@@ -55,3 +55,15 @@ void PaceShowIfDue(PaceClock& Clock, const PaceActions& Actions) {
   double Now = Actions.Now();
   if (Now >= Clock.NextFrame && Actions.HasChanges()) ShowFrame(Clock, Actions, Now);
 }
+
+void PaceWaitForEvent(const PaceActions& Actions, double Seconds) {
+  if (Actions.HasChanges()) Actions.Present();
+  Actions.WaitForEvents(Seconds);
+}
+
+void PaceSleep(const PaceActions& Actions, double Seconds) {
+  const double Until = Actions.Now() + Seconds;
+  if (Actions.HasChanges()) Actions.Present();
+  for (double Left = Until - Actions.Now(); Left > 0; Left = Until - Actions.Now())
+    Actions.WaitForEvents(Left);
+}

@@ -34,3 +34,10 @@ void StartPace(PaceClock& Clock, double Now, double RefreshRate);
 double PaceTick(PaceClock& Clock, const PaceActions& Actions);
 // Shows whatever changed if a frame is due, without advancing the clock.
 void PaceShowIfDue(PaceClock& Clock, const PaceActions& Actions);
+
+// The waits of a front with a window or a page, the same whatever shows the
+// picture: show what changed, then wait for events.
+// Until an event arrives, or Seconds at most (the break and pause waits).
+void PaceWaitForEvent(const PaceActions& Actions, double Seconds);
+// For Seconds, reading events all the while (the short pause after a break).
+void PaceSleep(const PaceActions& Actions, double Seconds);

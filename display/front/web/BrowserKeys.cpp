@@ -101,9 +101,6 @@ void DeliverBrowserKey(const BrowserKey& Event) {
     }
     return;
   }
-  // Holding a request key or a shift key makes one request, not a stream of them.
-  const bool Repeats = Outcome.Kind != KeyKind::Break && Outcome.Kind != KeyKind::Pause &&
-                       Outcome.Kind != KeyKind::ShiftKey;
-  if (Event.Repeat && !Repeats) return;
+  if (Event.Repeat && !RepeatsWhenHeld(Outcome.Kind)) return;
   DeliverKey(Outcome.Kind, Outcome.Code);
 }

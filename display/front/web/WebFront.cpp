@@ -54,7 +54,7 @@ EM_JS(void, PageEnd, (const char* Message), {
 
 double Now() { return emscripten_get_now() / 1000; }
 
-bool HasChanges() { return !IsEmpty(Dirty); }
+bool HasChanges() { return Open && !IsEmpty(Dirty); }
 
 void Present() {
   const PixelRect Changed = TakeDirty();
@@ -129,16 +129,9 @@ void FrontPolled() {
   YieldIfOverdue();
 }
 
-void FrontWaitForEvent() {
-  if (Open && HasChanges()) Present();
-  WaitForEvents(EventWaitSeconds);
-}
+void FrontWaitForEvent() { PaceWaitForEvent(Actions, EventWaitSeconds); }
 
-void FrontSleep(int Milliseconds) {
-  const double Until = Now() + Milliseconds / 1000.0;
-  if (Open && HasChanges()) Present();
-  for (double Left = Until - Now(); Left > 0; Left = Until - Now()) WaitForEvents(Left);
-}
+void FrontSleep(int Milliseconds) { PaceSleep(Actions, Milliseconds / 1000.0); }
 
 // The page keeps running: the picture gives way to the line that says the program
 // has ended, and the program's own thread waits for good.
