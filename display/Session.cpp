@@ -14,6 +14,9 @@ namespace {
 // is a counter and a flag.
 constexpr int OperationsPerPump = 256;
 int PumpCountdown = OperationsPerPump;
+// Counted so that a poll can tell whether anything but polls came since the last.
+long long Operations;
+long long OperationsAtPoll;
 bool Ending;  // in the break or fault ending: no further requests are acted on
 
 constexpr int BreakPauseMilliseconds = 500;
@@ -63,6 +66,7 @@ void ActOnRequests() {
 }  // namespace
 
 void BeforeOperation() {
+  ++Operations;
   if (--PumpCountdown <= 0) {
     PumpCountdown = OperationsPerPump;
     FrontPump();
@@ -93,6 +97,7 @@ void ResetServices() {
   ResetText();
   ResetKeyboard();
   PumpCountdown = OperationsPerPump;
+  Operations = OperationsAtPoll = 0;
   Ending = false;
 }
 
@@ -112,7 +117,10 @@ void SetGraphicsMode() {
 
 std::string PollKey() {
   BeforeOperation();
-  FrontPolled();
+  // Only polls since the last one: the program is waiting for a key.
+  const bool Idle = Operations - OperationsAtPoll == 1;
+  OperationsAtPoll = Operations;
+  FrontPolled(Idle);
   if (RequestPending) ActOnRequests();
   std::string Key;
   TakeKey(Key);

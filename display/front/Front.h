@@ -18,7 +18,9 @@ void FrontClose();
 // cheap when nothing is pending.
 void FrontPump();
 // One key poll has passed: the front keeps pace and presents the picture here.
-void FrontPolled();
+// Idle: no other operation came since the previous poll, so the program is
+// waiting for a key and nothing will change until an event arrives.
+void FrontPolled(bool Idle);
 // Nothing can happen until an event arrives (the break and pause waits): show the
 // picture and wait for events, briefly.
 void FrontWaitForEvent();

@@ -115,7 +115,7 @@ void FrontPump() {
 }
 void FrontSleep(int) {}
 
-void FrontPolled() {
+void FrontPolled(bool) {
   ++Polls;
   while (NextStep < Script.size() && Polls >= NextAt) Advance();
   if (NextStep == Script.size() && Polls > NextAt + IdleLimit) throw ProgramEnded{-1, true};

@@ -196,7 +196,7 @@ void FrontPump() {
   PaceShowIfDue(Clock, Actions);
 }
 
-void FrontPolled() {
+void FrontPolled(bool) {
   if (!Open) {
     TakeSignal();
     return;

@@ -122,7 +122,7 @@ void FrontPump() {
   if (Open) YieldIfOverdue();
 }
 
-void FrontPolled() {
+void FrontPolled(bool) {
   if (!Open) return;
   ++Polls;
   PaceTick(Clock, Actions);
