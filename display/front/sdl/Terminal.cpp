@@ -12,6 +12,8 @@ volatile std::sig_atomic_t InAlternateScreen = 0;
 // Stays set once a signal came, so that a second one ends the process at once.
 volatile std::sig_atomic_t PendingSignal = 0;
 bool SignalReported = false;
+// Written to when a signal comes, so that a sleeping front wakes up; -1 for none.
+volatile std::sig_atomic_t WakeFd = -1;
 
 void WriteAll(const char* Text) {
   std::size_t Left = std::strlen(Text);
@@ -32,6 +34,11 @@ void OnEndSignal(int Signal) {
     _exit(128 + Signal);
   }
   PendingSignal = Signal;
+  if (WakeFd >= 0) {
+    const int Saved = errno;
+    [[maybe_unused]] const ssize_t Written = write(WakeFd, "", 1);
+    errno = Saved;
+  }
 }
 
 }  // namespace
@@ -54,6 +61,8 @@ void CatchEndSignals() {
   sigemptyset(&Action.sa_mask);
   for (int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(Signal, &Action, nullptr);
 }
+
+void WakeOnEndSignal(int Fd) { WakeFd = Fd; }
 
 int TakeEndSignal() {
   if (PendingSignal == 0 || SignalReported) return 0;

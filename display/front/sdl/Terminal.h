@@ -13,5 +13,8 @@ void LeaveAlternateScreen();
 // the program cleanly at its next step. A second one before that happened ends
 // the process at once, with the terminal restored.
 void CatchEndSignals();
+// Also writes a byte to Fd when one comes (a pipe: the handler must not block),
+// so that a front asleep until an event can be woken.
+void WakeOnEndSignal(int Fd);
 // The number of the signal that came, or 0; each is taken once.
 int TakeEndSignal();
