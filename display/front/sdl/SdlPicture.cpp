@@ -2,6 +2,7 @@
 // surface, 4:3 between black bars, redrawing only the tiles that changed.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Palette.h"
 #include "Picture.h"
@@ -24,6 +25,10 @@ struct Placement {
   int Width, Height;
   int ColumnStart[ScreenWidth + 1];
   int RowStart[ScreenHeight + 1];
+  int BlockWidth;  // every source column is this many window columns wide; 0 if they differ
+  // The source column of each window column, from the picture's left edge,
+  // for the widths that BlockWidth does not cover.
+  std::vector<short> ColumnSource;
 };
 Placement Place;
 // Drawn into when the window surface does not have 32-bit pixels, then blitted.
@@ -63,6 +68,14 @@ void PlacePicture(SDL_Surface* Surface) {
     Place.ColumnStart[X] = Left + (X * Width + ScreenWidth - 1) / ScreenWidth;
   for (int Y = 0; Y <= ScreenHeight; ++Y)
     Place.RowStart[Y] = Top + (Y * Height + ScreenHeight - 1) / ScreenHeight;
+  Place.BlockWidth = Width % ScreenWidth == 0 ? Width / ScreenWidth : 0;
+  if (Place.BlockWidth == 0 || Place.BlockWidth > 4) {
+    Place.BlockWidth = 0;
+    Place.ColumnSource.resize(static_cast<std::size_t>(Width));
+    for (int X = 0; X < ScreenWidth; ++X)
+      for (int C = Place.ColumnStart[X]; C < Place.ColumnStart[X + 1]; ++C)
+        Place.ColumnSource[static_cast<std::size_t>(C - Left)] = static_cast<short>(X);
+  }
 
   SDL_FreeSurface(Shadow);
   Shadow = nullptr;
@@ -74,22 +87,43 @@ void PlacePicture(SDL_Surface* Surface) {
   }
 }
 
+// Source pixels X1 to X2 of a row into a window row, when each is Block window
+// pixels wide.
+template <int Block>
+void ScaleRow(const unsigned char* Source, int X1, int X2, Uint32* Into) {
+  for (int X = X1; X <= X2; ++X, Into += Block) {
+    const Uint32 Colour = Colours[Source[X]];
+    for (int I = 0; I < Block; ++I) Into[I] = Colour;
+  }
+}
+
+void ScaleRowByTable(const unsigned char* Source, int First, int Last, Uint32* Into) {
+  const int Left = Place.ColumnStart[0];
+  for (int C = First; C < Last; ++C) Into[C - First] = Colours[Source[Place.ColumnSource[static_cast<std::size_t>(C - Left)]]];
+}
+
 // Scales the shown pixels of the inclusive source rectangle into the target and
-// returns the window rectangle they cover.
+// returns the window rectangle they cover. Each source row is scaled once, into
+// the first window row of its block, and copied to the others.
 SDL_Rect DrawShown(int X1, int Y1, int X2, int Y2) {
   SDL_Surface* Into = Target();
   const int Left = Place.ColumnStart[X1];
   const int Right = Place.ColumnStart[X2 + 1];
+  auto* Pixels = static_cast<Uint8*>(Into->pixels);
   for (int Y = Y1; Y <= Y2; ++Y) {
     const int Top = Place.RowStart[Y];
     const int Bottom = Place.RowStart[Y + 1];
     if (Top == Bottom || Left == Right) continue;
-    auto* Row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(Into->pixels) + Top * Into->pitch);
-    for (int X = X1; X <= X2; ++X)
-      std::fill(Row + Place.ColumnStart[X], Row + Place.ColumnStart[X + 1], Colours[Shown[Y][X]]);
+    auto* Row = reinterpret_cast<Uint32*>(Pixels + Top * Into->pitch) + Left;
+    switch (Place.BlockWidth) {
+      case 1: ScaleRow<1>(Shown[Y], X1, X2, Row); break;
+      case 2: ScaleRow<2>(Shown[Y], X1, X2, Row); break;
+      case 3: ScaleRow<3>(Shown[Y], X1, X2, Row); break;
+      case 4: ScaleRow<4>(Shown[Y], X1, X2, Row); break;
+      default: ScaleRowByTable(Shown[Y], Left, Right, Row); break;
+    }
     for (int Copy = Top + 1; Copy < Bottom; ++Copy)
-      std::memcpy(static_cast<Uint8*>(Into->pixels) + Copy * Into->pitch + Left * 4, Row + Left,
-                  static_cast<std::size_t>(Right - Left) * 4);
+      std::memcpy(Pixels + Copy * Into->pitch + Left * 4, Row, static_cast<std::size_t>(Right - Left) * 4);
   }
   return {Left, Place.RowStart[Y1], Right - Left, Place.RowStart[Y2 + 1] - Place.RowStart[Y1]};
 }
