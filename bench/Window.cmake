@@ -1,5 +1,6 @@
-# The window's cost in Xvfb: a tool that prints figures, run by hand.
+# The window's cost in Xvfb beside a floor of its own: a tool that prints figures, run by hand.
 if(TARGET orbits_window)
+  find_package(X11 REQUIRED)
   add_executable(window_bench ${CMAKE_CURRENT_SOURCE_DIR}/WindowBench.cpp)
-  target_link_libraries(window_bench PRIVATE orbits_window orbits_demo)
+  target_link_libraries(window_bench PRIVATE orbits_window orbits_demo X11::X11 X11::Xtst X11::Xdamage)
 endif()

@@ -1,27 +1,42 @@
 // Runs the program with its real window in an X server of its own (Xvfb) and
-// prints what it costs: passes per second, frames per second, CPU use while
-// waiting and while tracing, peak memory, and the time to the first frame.
-// Run by hand: build/bench/window_bench. Needs Xvfb and xdotool. In the orbit
-// scenes each pass of the loop polls the keyboard once, so polls are passes.
+// prints what it costs beside a floor: a minimal loop of its own that shows the
+// same rectangles, at the same times, in the same kind of window surface. Each
+// phase gives the CPU of both (in % of one core) and their ratio; then the time
+// from a key (an X test key event) to the first window pixel it changes, for the
+// title's key and for "c" in an orbit, beside the floor showing the same change.
 //
-// The program runs in a child process (this same executable, started again), with
-// the window front's counters in memory shared with this process.
+// Run by hand: build/bench/window_bench [RUNS] (default 5; the figures are the
+// medians over the runs, the key times the median and 95th percentile of all
+// presses). Needs Xvfb and xdotool. The program and the floor run in child
+// processes (this same executable, started again), with their counters and the
+// program's frames in memory shared with this process.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <new>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Frame.h"
 #include "WindowCounters.h"
@@ -39,6 +54,79 @@ void Sleep(double Seconds) { std::this_thread::sleep_for(std::chrono::duration<d
   std::fprintf(stderr, "window_bench: %s\n", Message);
   std::exit(1);
 }
+
+// What the processes share: the counters of the program and of the floor, the
+// program's frames, and what the floor is to show.
+struct Shared {
+  WindowCounters Program;
+  WindowCounters Floor;
+  WindowFrameLog Log;
+  // The floor shows frame I of the log at FloorStart + (its time - ProgramStart),
+  // once FloorStart is set.
+  std::atomic<double> ProgramStart{0};
+  std::atomic<double> FloorStart{0};
+  // The rectangles the floor shows at each key press, alternately in grey and black.
+  int KeyRectCount = 0;
+  SDL_Rect KeyRects[1024];
+};
+
+constexpr const char* ProgramTitle = "Motion of planets and comets";
+constexpr const char* FloorTitle = "Floor";
+
+// ---- The floor: a minimal loop that shows rectangles
+
+[[noreturn]] void RunFloor(Shared& Bench, bool Replay) {
+  Counters = &Bench.Floor;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Die("the floor has no display");
+  const int Width = Bench.Log.Width > 0 ? Bench.Log.Width : 1280;
+  const int Height = Bench.Log.Height > 0 ? Bench.Log.Height : 960;
+  SDL_Window* FloorWindow = SDL_CreateWindow(FloorTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!FloorWindow) Die("the floor has no window");
+  SDL_StartTextInput();
+  SDL_Surface* Surface = SDL_GetWindowSurface(FloorWindow);
+  if (!Surface) Die("the floor has no window surface");
+  const Uint32 Colours[2] = {SDL_MapRGB(Surface->format, 0xAA, 0xAA, 0xAA), SDL_MapRGB(Surface->format, 0, 0, 0)};
+  SDL_FillRect(Surface, nullptr, Colours[1]);
+  SDL_UpdateWindowSurface(FloorWindow);
+  Counters->FirstPresentSeconds.store(Now());
+
+  const WindowFrameLog& Log = Bench.Log;
+  const int Frames = Replay ? Log.Frames.load() : 0;
+  int Next = 0, Presses = 0;
+  for (;;) {
+    const double Start = Bench.FloorStart.load();
+    double Due = 1e300;
+    if (Next < Frames && Start > 0) Due = Start + Log.FrameAt[Next].Seconds - Bench.ProgramStart.load();
+    const double Left = Start > 0 ? Due - Now() : 0.001;
+    if (Left > 0) {
+      SDL_Event Event;
+      const int Milliseconds = static_cast<int>(std::min(Left, 1.0) * 1000 + 0.999);
+      if (SDL_WaitEventTimeout(&Event, std::max(Milliseconds, 1))) {
+        do {
+          if (Event.type == SDL_QUIT) std::exit(0);
+          if (Event.type == SDL_KEYDOWN && !Event.key.repeat && !Replay) {
+            const Uint32 Colour = Colours[Presses++ % 2];
+            for (int I = 0; I < Bench.KeyRectCount; ++I) SDL_FillRect(Surface, &Bench.KeyRects[I], Colour);
+            SDL_UpdateWindowSurfaceRects(FloorWindow, Bench.KeyRects, Bench.KeyRectCount);
+            Counters->Presents.fetch_add(1);
+          }
+        } while (SDL_PollEvent(&Event));
+      }
+      continue;
+    }
+    const WindowFrameLog::Frame& Frame = Log.FrameAt[Next];
+    const SDL_Rect* Rects = Log.RectAt + Frame.FirstRect;
+    for (int I = 0; I < Frame.RectCount; ++I) SDL_FillRect(Surface, &Rects[I], Colours[Next % 2]);
+    SDL_UpdateWindowSurfaceRects(FloorWindow, Rects, Frame.RectCount);
+    Counters->Presents.fetch_add(1);
+    ++Next;
+  }
+}
+
+// ---- Processes
 
 // CPU time of every thread of the process so far, in seconds.
 double CpuSeconds(pid_t Process) {
@@ -58,8 +146,20 @@ double CpuSeconds(pid_t Process) {
 
 int Run(const std::string& Command) { return std::system(Command.c_str()); }
 
+std::string Output(const std::string& Command) {
+  std::string Text;
+  if (FILE* Pipe = popen(Command.c_str(), "r")) {
+    char Buffer[256];
+    while (std::fgets(Buffer, sizeof Buffer, Pipe)) Text += Buffer;
+    pclose(Pipe);
+  }
+  return Text;
+}
+
 pid_t Server;
-pid_t Program;
+int Memory;
+Shared* Bench;
+const char* Self;
 
 pid_t StartServer() {
   int Pipe[2];
@@ -84,82 +184,87 @@ pid_t StartServer() {
   return Child;
 }
 
-struct Sample {
-  double Time, ProgramCpu, ServerCpu;
-  long long Polls, Presents;
+// Starts this executable again as the program or the floor; returns once it has
+// shown its first frame, with its window focused.
+pid_t Start(const char* Mode, WindowCounters& Shown, const char* Title, Window& XWindow) {
+  new (&Shown) WindowCounters;
+  const double Begin = Now();
+  const pid_t Child = fork();
+  if (Child == 0) {
+    // A terminal would be switched to its alternate screen, hiding these figures.
+    const int Null = open("/dev/null", O_WRONLY);
+    dup2(Null, STDOUT_FILENO);
+    const std::string Fd = std::to_string(Memory);
+    execl("/proc/self/exe", Self, Mode, Fd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  while (Shown.FirstPresentSeconds.load() == 0) {
+    if (Now() - Begin > 10) Die("no frame within 10 s");
+    Sleep(0.0005);
+  }
+  // By its process too: the window of one just ended may not have gone yet.
+  const std::string Search = "xdotool search --sync --onlyvisible --pid " + std::to_string(Child) + " --name '^" +
+                             std::string(Title) + "$'";
+  XWindow = std::strtoul(Output(Search).c_str(), nullptr, 10);
+  if (XWindow == 0 || Run("xdotool windowfocus --sync " + std::to_string(XWindow)) != 0)
+    Die("cannot focus the window (is the xdotool package installed?)");
+  return Child;
+}
+
+int Stop(pid_t Child, rusage* Usage = nullptr) {
+  kill(Child, SIGTERM);
+  int Code = 0;
+  rusage Ignored{};
+  wait4(Child, &Code, 0, Usage ? Usage : &Ignored);
+  return Code;
+}
+
+// ---- The phases
+
+enum Phase { Title, Scene1, Retracing, HoldingC, Scene3, PhaseCount };
+const char* PhaseNames[PhaseCount] = {"waiting at the title", "scene 1, first revolution", "scene 1, retracing",
+                                      "holding c (scene 1)", "scene 3, first revolution"};
+
+struct Figures {
+  double Cpu = 0, Polls = 0, Frames = 0, Wakes = 0;
 };
 
-Sample Take(const WindowCounters& Counters) {
-  return {Now(), CpuSeconds(Program), CpuSeconds(Server), Counters.Polls.load(), Counters.Presents.load()};
+struct Sample {
+  double Time, Cpu;
+  long long Polls, Presents, Wakes;
+};
+
+Sample Take(pid_t Process, const WindowCounters& Shown) {
+  return {Now(), CpuSeconds(Process), Shown.Polls.load(), Shown.Presents.load(), Shown.Wakes.load()};
 }
 
-void Report(const char* Phase, const Sample& From, const Sample& To) {
-  const double Seconds = To.Time - From.Time;
-  std::printf("%-26s %9.0f %8.1f %8.2f %% %8.2f %%\n", Phase, (To.Polls - From.Polls) / Seconds,
-              (To.Presents - From.Presents) / Seconds, 100 * (To.ProgramCpu - From.ProgramCpu) / Seconds,
-              100 * (To.ServerCpu - From.ServerCpu) / Seconds);
-}
-
-void Measure(const char* Phase, const WindowCounters& Counters, double Seconds) {
-  const Sample From = Take(Counters);
+Figures Measure(pid_t Process, const WindowCounters& Shown, double Seconds) {
+  const Sample From = Take(Process, Shown);
   Sleep(Seconds);
-  Report(Phase, From, Take(Counters));
+  const Sample To = Take(Process, Shown);
+  const double Span = To.Time - From.Time;
+  return {100 * (To.Cpu - From.Cpu) / Span, (To.Polls - From.Polls) / Span, (To.Presents - From.Presents) / Span,
+          (To.Wakes - From.Wakes) / Span};
 }
 
 void Keys(const char* Keys) {
   if (Run(std::string("xdotool key ") + Keys) != 0) Die("xdotool failed (is the xdotool package installed?)");
 }
 
-}  // namespace
-
-int main(int ArgumentCount, char** Arguments) {
-  if (ArgumentCount == 3 && std::strcmp(Arguments[1], "--program") == 0) {
-    void* Shared = mmap(nullptr, sizeof(WindowCounters), PROT_READ | PROT_WRITE, MAP_SHARED, std::atoi(Arguments[2]), 0);
-    if (Shared == MAP_FAILED) Die("cannot map the counters");
-    Counters = static_cast<WindowCounters*>(Shared);
-    RunProgram();
-  }
-
-  const int Memory = memfd_create("window-counters", 0);
-  if (Memory < 0 || ftruncate(Memory, sizeof(WindowCounters)) != 0) Die("no shared memory");
-  void* Shared = mmap(nullptr, sizeof(WindowCounters), PROT_READ | PROT_WRITE, MAP_SHARED, Memory, 0);
-  if (Shared == MAP_FAILED) Die("cannot map the counters");
-  auto* Shown = new (Shared) WindowCounters;
-
-  Server = StartServer();
-  Sleep(0.2);
-  const double Start = Now();
-  Program = fork();
-  if (Program == 0) {
-    // A terminal would be switched to its alternate screen, hiding these figures.
-    const int Null = open("/dev/null", O_WRONLY);
-    dup2(Null, STDOUT_FILENO);
-    const std::string Fd = std::to_string(Memory);
-    execl("/proc/self/exe", Arguments[0], "--program", Fd.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  while (Shown->FirstPresentSeconds.load() == 0) {
-    if (Now() - Start > 10) Die("the program showed no frame within 10 s");
-    Sleep(0.0005);
-  }
-  const double FirstFrame = Shown->FirstPresentSeconds.load() - Start;
-
-  if (Run("xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' windowfocus --sync") != 0)
-    Die("cannot focus the window (is the xdotool package installed?)");
-  std::printf("Window 1280x960 on a 1920x1080 Xvfb screen; CPU in %% of one core.\n\n");
-  std::printf("%-26s %9s %8s %10s %10s\n", "", "polls/s", "frames/s", "program", "Xvfb");
+// The same script for the program and the floor, which only wakes up for the keys.
+void RunPhases(pid_t Process, const WindowCounters& Shown, Figures* Out) {
   Sleep(1);
-  Measure("waiting for a key (title)", *Shown, 4);
+  Out[Title] = Measure(Process, Shown, 4);
   Keys("space");
   Sleep(0.3);
   Keys("space");
   Sleep(0.2);
   // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
-  Measure("scene 1, first revolution", *Shown, 1.8);
-  Measure("scene 1, retracing", *Shown, 3);
+  Out[Scene1] = Measure(Process, Shown, 1.8);
+  Out[Retracing] = Measure(Process, Shown, 3);
   Run("xdotool keydown c");
   Sleep(0.5);
-  Measure("holding c (scene 1)", *Shown, 3);
+  Out[HoldingC] = Measure(Process, Shown, 3);
   Run("xdotool keyup c");
   Keys("n");
   Sleep(0.3);
@@ -169,17 +274,249 @@ int main(int ArgumentCount, char** Arguments) {
   Sleep(0.3);
   Keys("space");
   Sleep(0.2);
-  Measure("scene 3, sweeping lines", *Shown, 4.8);
+  Out[Scene3] = Measure(Process, Shown, 4.8);
+}
 
-  kill(Program, SIGTERM);
-  int Status = 0;
-  rusage Usage{};
-  wait4(Program, &Status, 0, &Usage);
+// ---- From a key to the screen
+
+Display* X;
+int DamageEventBase;
+
+// The window's pixels, whole.
+XImage* Snapshot(Window W, int Width, int Height) { return XGetImage(X, W, 0, 0, Width, Height, AllPlanes, ZPixmap); }
+
+// Sends the key and returns the seconds until the window first shows a change:
+// any pixel unlike Before, or (Wiped) one that was lit and is now black, which
+// the trace itself never does. Negative when none comes within a second.
+double KeyToScreen(Window W, KeyCode Key, const XImage* Before, bool Wiped) {
+  const Damage Watch = XDamageCreate(X, W, XDamageReportRawRectangles);
+  XSync(X, False);
+  while (XPending(X)) {
+    XEvent Event;
+    XNextEvent(X, &Event);
+  }
+  const double Sent = Now();
+  XTestFakeKeyEvent(X, Key, True, 0);
+  XTestFakeKeyEvent(X, Key, False, 0);
+  XFlush(X);
+  double Seen = -1;
+  while (Seen < 0 && Now() - Sent < 1) {
+    if (!XPending(X)) {
+      pollfd Wait{ConnectionNumber(X), POLLIN, 0};
+      poll(&Wait, 1, 10);
+      continue;
+    }
+    XEvent Event;
+    XNextEvent(X, &Event);
+    if (Event.type != DamageEventBase + XDamageNotify) continue;
+    const double Arrived = Now();
+    const XRectangle Area = reinterpret_cast<XDamageNotifyEvent&>(Event).area;
+    const int X1 = std::max<int>(Area.x, 0), Y1 = std::max<int>(Area.y, 0);
+    const int X2 = std::min<int>(Area.x + Area.width, Before->width);
+    const int Y2 = std::min<int>(Area.y + Area.height, Before->height);
+    if (X1 >= X2 || Y1 >= Y2) continue;
+    XImage* After = XGetImage(X, W, X1, Y1, X2 - X1, Y2 - Y1, AllPlanes, ZPixmap);
+    if (!After) continue;
+    for (int Y = Y1; Y < Y2 && Seen < 0; ++Y)
+      for (int Column = X1; Column < X2; ++Column) {
+        const unsigned long Was = XGetPixel(const_cast<XImage*>(Before), Column, Y) & 0xFFFFFF;
+        const unsigned long Is = XGetPixel(After, Column - X1, Y - Y1) & 0xFFFFFF;
+        if (Wiped ? (Was != 0 && Is == 0) : Was != Is) {
+          Seen = Arrived - Sent;
+          break;
+        }
+      }
+    XDestroyImage(After);
+  }
+  XDamageDestroy(X, Watch);
+  return Seen;
+}
+
+// The rectangles of the program's last frame shown before Time.
+void TakeKeyRects(double Time) {
+  const WindowFrameLog& Log = Bench->Log;
+  for (int I = Log.Frames.load() - 1; I >= 0; --I)
+    if (Log.FrameAt[I].Seconds <= Time) {
+      const WindowFrameLog::Frame& Frame = Log.FrameAt[I];
+      Bench->KeyRectCount = std::min(Frame.RectCount, static_cast<int>(std::size(Bench->KeyRects)));
+      std::copy(Log.RectAt + Frame.FirstRect, Log.RectAt + Frame.FirstRect + Bench->KeyRectCount, Bench->KeyRects);
+      return;
+    }
+}
+
+struct KeyTimes {
+  std::vector<double> Program, Floor;
+};
+
+std::mt19937 Random(17);
+
+// The floor in key mode shows the program's rectangles at each press.
+void FloorKeyTimes(KeyCode Key, int Presses, std::vector<double>& Out) {
+  Window W;
+  const pid_t Floor = Start("--floor-keys", Bench->Floor, FloorTitle, W);
+  Sleep(0.3);
+  for (int I = 0; I < Presses; ++I) {
+    XImage* Before = Snapshot(W, Bench->Log.Width, Bench->Log.Height);
+    const double Time = KeyToScreen(W, Key, Before, false);
+    XDestroyImage(Before);
+    if (Time >= 0) Out.push_back(Time);
+    Sleep(0.05 + std::uniform_real_distribution<double>(0, 0.03)(Random));
+  }
+  Stop(Floor);
+}
+
+void TitleKeyTimes(int Presses, KeyTimes& Out) {
+  const KeyCode Space = XKeysymToKeycode(X, XK_space);
+  for (int I = 0; I < Presses; ++I) {
+    Bench->Log.Frames.store(0);
+    Bench->Log.Rects = 0;
+    Window W;
+    const pid_t Program = Start("--program", Bench->Program, ProgramTitle, W);
+    Sleep(0.2 + std::uniform_real_distribution<double>(0, 0.05)(Random));
+    XImage* Before = Snapshot(W, Bench->Log.Width, Bench->Log.Height);
+    const double Sent = Now();
+    const double Time = KeyToScreen(W, Space, Before, false);
+    XDestroyImage(Before);
+    if (Time >= 0) Out.Program.push_back(Time);
+    Stop(Program);
+    if (I == 0) TakeKeyRects(Sent + Time);
+  }
+  FloorKeyTimes(Space, Presses, Out.Floor);
+}
+
+void OrbitKeyTimes(int Presses, KeyTimes& Out) {
+  const KeyCode C = XKeysymToKeycode(X, XK_c);
+  Bench->Log.Frames.store(0);
+  Bench->Log.Rects = 0;
+  Window W;
+  const pid_t Program = Start("--program", Bench->Program, ProgramTitle, W);
+  Sleep(0.3);
+  Keys("space");
+  Sleep(0.3);
+  Keys("space");
+  Sleep(2.5);  // the whole orbit is drawn
+  double Sent = 0, Time = -1;
+  for (int I = 0; I < Presses; ++I) {
+    XImage* Before = Snapshot(W, Bench->Log.Width, Bench->Log.Height);
+    Sleep(std::uniform_real_distribution<double>(0, 1.0 / 60)(Random));  // at any point of a frame
+    Sent = Now();
+    Time = KeyToScreen(W, C, Before, true);
+    XDestroyImage(Before);
+    if (Time >= 0) Out.Program.push_back(Time);
+    Sleep(0.25);
+  }
+  Stop(Program);
+  if (Time >= 0) TakeKeyRects(Sent + Time);
+  FloorKeyTimes(C, Presses, Out.Floor);
+}
+
+// ---- Figures
+
+double Median(std::vector<double> Values) {
+  if (Values.empty()) return 0;
+  std::sort(Values.begin(), Values.end());
+  const std::size_t Middle = Values.size() / 2;
+  return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
+}
+
+double Percentile95(std::vector<double> Values) {
+  if (Values.empty()) return 0;
+  std::sort(Values.begin(), Values.end());
+  return Values[std::min(Values.size() - 1, static_cast<std::size_t>(0.95 * static_cast<double>(Values.size())))];
+}
+
+}  // namespace
+
+int main(int ArgumentCount, char** Arguments) {
+  if (ArgumentCount == 3 && Arguments[1][0] == '-' && Arguments[1][1] == '-') {
+    void* Mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, std::atoi(Arguments[2]), 0);
+    if (Mapped == MAP_FAILED) Die("cannot map the counters");
+    auto& Common = *static_cast<Shared*>(Mapped);
+    if (std::strcmp(Arguments[1], "--program") == 0) {
+      Counters = &Common.Program;
+      FrameLog = &Common.Log;
+      RunProgram();
+    }
+    RunFloor(Common, std::strcmp(Arguments[1], "--floor") == 0);
+  }
+  const int Runs = ArgumentCount > 1 ? std::atoi(Arguments[1]) : 5;
+  if (Runs < 1 || Runs > 100) Die("usage: window_bench [RUNS]  (1 to 100, default 5)");
+  Self = Arguments[0];
+
+  Memory = memfd_create("window-bench", 0);
+  if (Memory < 0 || ftruncate(Memory, sizeof(Shared)) != 0) Die("no shared memory");
+  void* Mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, Memory, 0);
+  if (Mapped == MAP_FAILED) Die("cannot map the counters");
+  Bench = new (Mapped) Shared;
+
+  Server = StartServer();
+  Sleep(0.2);
+  X = XOpenDisplay(nullptr);
+  int Error = 0, Major = 0, Minor = 0;
+  if (!X || !XDamageQueryExtension(X, &DamageEventBase, &Error) || !XTestQueryExtension(X, &Error, &Error, &Major, &Minor))
+    Die("the X server has no damage or test extension");
+  XDamageQueryVersion(X, &Major, &Minor);
+  // A window that goes away while it is watched is no reason to stop.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+
+  std::vector<Figures> Program[PhaseCount], Floor[PhaseCount];
+  std::vector<double> FirstFrame, PeakMemory;
+  KeyTimes TitleKey, OrbitKey;
+  int ExitStatus = -1;
+  for (int R = 0; R < Runs; ++R) {
+    std::fprintf(stderr, "window_bench: run %d of %d\n", R + 1, Runs);
+    Bench->Log.Frames.store(0);
+    Bench->Log.Rects = 0;
+    Figures Shown[PhaseCount];
+
+    Window W;
+    const double Begin = Now();
+    const pid_t Orbits = Start("--program", Bench->Program, ProgramTitle, W);
+    FirstFrame.push_back(Bench->Program.FirstPresentSeconds.load() - Begin);
+    Bench->ProgramStart.store(Now());
+    RunPhases(Orbits, Bench->Program, Shown);
+    rusage Usage{};
+    const int Code = Stop(Orbits, &Usage);
+    ExitStatus = WIFEXITED(Code) ? WEXITSTATUS(Code) : -1;
+    PeakMemory.push_back(Usage.ru_maxrss / 1024.0);
+    for (int P = 0; P < PhaseCount; ++P) Program[P].push_back(Shown[P]);
+
+    Bench->FloorStart.store(0);
+    const pid_t Minimal = Start("--floor", Bench->Floor, FloorTitle, W);
+    Bench->FloorStart.store(Now());
+    RunPhases(Minimal, Bench->Floor, Shown);
+    Stop(Minimal);
+    for (int P = 0; P < PhaseCount; ++P) Floor[P].push_back(Shown[P]);
+
+    TitleKeyTimes(5, TitleKey);
+    OrbitKeyTimes(12, OrbitKey);
+  }
   kill(Server, SIGTERM);
   waitpid(Server, nullptr, 0);
 
-  std::printf("\nTime from start to the first frame: %.0f ms\n", FirstFrame * 1000);
-  std::printf("Peak memory (resident): %.1f MB\n", Usage.ru_maxrss / 1024.0);
-  std::printf("Exit status after SIGTERM: %d\n", WIFEXITED(Status) ? WEXITSTATUS(Status) : -1);
+  auto MedianOf = [](const std::vector<Figures>& Runs, double Figures::*Field) {
+    std::vector<double> Values;
+    for (const Figures& F : Runs) Values.push_back(F.*Field);
+    return Median(Values);
+  };
+  std::printf("Window %dx%d on a 1920x1080 Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
+              Bench->Log.Width, Bench->Log.Height, Runs);
+  std::printf("The floor shows the same rectangles at the same times with a minimal loop.\n\n");
+  std::printf("%-27s %8s %8s %8s %9s %9s %7s\n", "", "polls/s", "frames/s", "wakes/s", "orbits", "floor", "ratio");
+  for (int P = 0; P < PhaseCount; ++P) {
+    const double Cpu = MedianOf(Program[P], &Figures::Cpu), FloorCpu = MedianOf(Floor[P], &Figures::Cpu);
+    char Ratio[16] = "-";
+    if (FloorCpu >= 0.005) std::snprintf(Ratio, sizeof Ratio, "%.2f", Cpu / FloorCpu);
+    std::printf("%-27s %8.0f %8.1f %8.1f %7.2f %% %7.2f %% %7s\n", PhaseNames[P], MedianOf(Program[P], &Figures::Polls),
+                MedianOf(Program[P], &Figures::Frames), MedianOf(Program[P], &Figures::Wakes), Cpu, FloorCpu, Ratio);
+  }
+  std::printf("\n%-27s %21s %21s\n", "from a key to the screen", "orbits median / p95", "floor median / p95");
+  for (const auto& [Name, Times] : {std::pair{"title key (caption shown)", &TitleKey}, std::pair{"c in an orbit (wiped)", &OrbitKey}})
+    std::printf("%-27s %8.2f / %6.2f ms %8.2f / %6.2f ms   (%zu and %zu presses)\n", Name, 1000 * Median(Times->Program),
+                1000 * Percentile95(Times->Program), 1000 * Median(Times->Floor), 1000 * Percentile95(Times->Floor),
+                Times->Program.size(), Times->Floor.size());
+  std::printf("\nTime from start to the first frame: %.0f ms\n", 1000 * Median(FirstFrame));
+  std::printf("Peak memory (resident): %.1f MB\n", Median(PeakMemory));
+  std::printf("Exit status after SIGTERM: %d\n", ExitStatus);
   return 0;
 }

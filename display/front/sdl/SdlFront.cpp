@@ -123,6 +123,7 @@ void WaitOnce(double Seconds) {
   }
   if (Got) OnEvent(Event);
   TakeQueuedEvents();
+  Bump(Counters->Wakes);
 }
 
 bool FreshKeyWaiting() { return FreshKey && KeysWaiting() > 0; }

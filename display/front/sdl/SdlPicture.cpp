@@ -10,6 +10,7 @@
 #include "WindowCounters.h"
 
 using Sdl::Window;
+WindowFrameLog* FrameLog;
 
 namespace {
 
@@ -159,6 +160,18 @@ int DrawChanges(const PixelRect& Changed) {
   return RunCount;
 }
 
+void LogFrame(const SDL_Rect* Rects, int RectCount) {
+  WindowFrameLog& Log = *FrameLog;
+  const int Frame = Log.Frames.load(std::memory_order_relaxed);
+  if (Frame == WindowFrameLog::MaxFrames || Log.Rects + RectCount > WindowFrameLog::MaxRects) return;
+  Log.Width = Place.Width;
+  Log.Height = Place.Height;
+  Log.FrameAt[Frame] = {Sdl::Now(), Log.Rects, RectCount};
+  std::copy(Rects, Rects + RectCount, Log.RectAt + Log.Rects);
+  Log.Rects += RectCount;
+  Log.Frames.store(Frame + 1, std::memory_order_release);
+}
+
 void UpdateWindow(const SDL_Rect* Rects, int RectCount) {
   if (Shadow)
     for (int I = 0; I < RectCount; ++I) {
@@ -167,6 +180,7 @@ void UpdateWindow(const SDL_Rect* Rects, int RectCount) {
     }
   SDL_UpdateWindowSurfaceRects(Window, Rects, RectCount);
   Bump(Counters->Presents);
+  if (FrameLog) LogFrame(Rects, RectCount);
   if (Counters->FirstPresentSeconds.load(std::memory_order_relaxed) == 0)
     Counters->FirstPresentSeconds.store(Sdl::Now(), std::memory_order_relaxed);
 }
