@@ -39,14 +39,19 @@ struct PaceClock {
   // the next poll, without waiting for the frame's time. Once a frame interval.
   bool KeyTaken = false;
   double NextKeyFrame = 0;
+  // The clock is read only when a decision needs it, and otherwise about once a
+  // millisecond: ReadEvery polls, from what the last ones cost.
+  double LastRead = 0;
+  int PollsSinceRead = 0;
+  int ReadEvery = 1;
 };
 
 void StartPace(PaceClock& Clock, double Now, double RefreshRate);
 // One key poll: advances the program's clock by a tick; shows the picture at the
 // refresh rate while it changes; sleeps while the program is ahead. Idle: the
 // program is only waiting for a key, so once the picture is shown it sleeps
-// until an event. Returns the time it read at the start, so that the front need
-// not read the clock again.
+// until an event. Returns the time at the start, as read at this poll or a
+// little earlier, so that the front need not read the clock again.
 double PaceTick(PaceClock& Clock, const PaceActions& Actions, bool Idle = false);
 // Shows whatever changed if a frame is due, without advancing the clock.
 void PaceShowIfDue(PaceClock& Clock, const PaceActions& Actions);

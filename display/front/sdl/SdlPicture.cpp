@@ -129,23 +129,34 @@ SDL_Rect DrawShown(int X1, int Y1, int X2, int Y2) {
   return {Left, Place.RowStart[Y1], Right - Left, Place.RowStart[Y2 + 1] - Place.RowStart[Y1]};
 }
 
-bool TileChanged(int Column, int Row) {
-  for (int Y = Row * TileHeight; Y < (Row + 1) * TileHeight; ++Y)
-    if (std::memcmp(&Picture[Y][Column * TileWidth], &Shown[Y][Column * TileWidth], TileWidth) != 0)
-      return true;
-  return false;
+// Marks the tiles of one row of tiles, from column First to Last, whose pixels
+// differ from those shown; returns whether any do. A whole pixel row is compared
+// first, as in most of them nothing changed.
+bool FindChangedTiles(int Row, int First, int Last, bool* Changed) {
+  const int X1 = First * TileWidth;
+  const std::size_t Span = static_cast<std::size_t>((Last + 1) * TileWidth - X1);
+  bool Any = false;
+  for (int Y = Row * TileHeight; Y < (Row + 1) * TileHeight; ++Y) {
+    if (std::memcmp(&Picture[Y][X1], &Shown[Y][X1], Span) == 0) continue;
+    for (int Column = First; Column <= Last; ++Column)
+      if (!Changed[Column] && std::memcmp(&Picture[Y][Column * TileWidth], &Shown[Y][Column * TileWidth], TileWidth) != 0)
+        Changed[Column] = Any = true;
+  }
+  return Any;
 }
 
 // Takes the changed tiles within the dirty rectangle into Shown and the target;
 // returns how many runs of them it drew.
 int DrawChanges(const PixelRect& Changed) {
   int RunCount = 0;
+  const int FirstColumn = Changed.X1 / TileWidth, LastColumn = Changed.X2 / TileWidth;
   for (int Row = Changed.Y1 / TileHeight; Row <= Changed.Y2 / TileHeight; ++Row) {
-    int Column = Changed.X1 / TileWidth;
-    const int LastColumn = Changed.X2 / TileWidth;
+    bool TileChanged[TileColumns] = {};
+    if (!FindChangedTiles(Row, FirstColumn, LastColumn, TileChanged)) continue;
+    int Column = FirstColumn;
     while (Column <= LastColumn) {
       const int First = Column;
-      while (Column <= LastColumn && TileChanged(Column, Row)) ++Column;
+      while (Column <= LastColumn && TileChanged[Column]) ++Column;
       if (Column == First) {
         ++Column;
         continue;
