@@ -4,11 +4,15 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Display.h"
@@ -17,6 +21,7 @@
 #include "Palette.h"
 #include "Picture.h"
 #include "Services.h"
+#include "WindowCounters.h"
 
 namespace {
 
@@ -291,6 +296,82 @@ TEST_F(WindowKeys, TerminationSignalRequestsTheEndWithItsConventionalStatus) {
   int Status = -1;
   ASSERT_TRUE(EndRequested(Status));
   EXPECT_EQ(Status, 128 + SIGTERM);
+}
+
+// The waits: asleep until an event, whatever the wait, and a key's change shown
+// at once.
+long long Wakes() { return Counters->Wakes.load(); }
+long long Presents() { return Counters->Presents.load(); }
+
+TEST_F(WindowKeys, AKeyWaitSleepsUntilAKeyArrives) {
+  PollKey();  // the first poll shows the picture
+  const long long Before = Wakes();
+  std::thread Presser([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Push({SDL_SCANCODE_A, SDLK_a, 0, "a"});
+  });
+  std::string Key;
+  int Polls = 0;
+  while ((Key = PollKey()).empty()) ++Polls;
+  Presser.join();
+  EXPECT_EQ(Key, "a");
+  // A wait that woke up now and then would have done so several times.
+  EXPECT_LE(Wakes() - Before, 2);
+  EXPECT_LE(Polls, 4);
+}
+
+TEST_F(WindowKeys, AnEndSignalEndsAnEventWaitAtOnce) {
+  std::thread Sender([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(getpid(), SIGHUP);
+  });
+  const long long Before = Wakes();
+  int Status = -1;
+  for (int Wait = 0; Wait < 3 && !EndRequested(Status); ++Wait) FrontWaitForEvent();
+  Sender.join();
+  ASSERT_TRUE(EndRequested(Status));
+  EXPECT_EQ(Status, 128 + SIGHUP);
+  EXPECT_LE(Wakes() - Before, 2);
+}
+
+// One pass of an orbit loop: a change to the picture, then a poll.
+std::string TracePass() {
+  static int Pass;
+  ++Pass;
+  Line(100, 100, 100 + Pass % 200, 150, Pass % 15 + 1);
+  return PollKey();
+}
+
+void TraceUntilAFrameIsShown() {
+  for (const long long Before = Presents(); Presents() == Before;) TracePass();
+}
+
+TEST_F(WindowKeys, AKeysChangeIsShownAtThePollAfterItAndNotAtTheNextFrame) {
+  TraceUntilAFrameIsShown();
+  const Press C{SDL_SCANCODE_C, SDLK_c, 0, "c"};
+  Push(C);
+  Release(C);
+  while (TracePass() != "c") {
+  }
+  const long long Before = Presents();
+  ClearViewport();
+  PollKey();
+  EXPECT_EQ(Presents(), Before + 1);
+}
+
+TEST_F(WindowKeys, AHeldKeysRepeatIsTakenAfterTheFrameItCameIn) {
+  const Press C{SDL_SCANCODE_C, SDLK_c, 0, "c"};
+  Push(C);
+  while (TracePass() != "c") {
+  }
+  TraceUntilAFrameIsShown();
+  Push({SDL_SCANCODE_C, SDLK_c, 0, "c", true});
+  const long long Before = Presents();
+  while (TracePass() != "c") {
+  }
+  EXPECT_EQ(Presents(), Before + 1);
+  Release(C);
+  TakeEvents();
 }
 
 // The picture in the window: each window pixel shows the source pixel under it,
