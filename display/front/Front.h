@@ -22,7 +22,7 @@ void FrontPump();
 // waiting for a key and nothing will change until an event arrives.
 void FrontPolled(bool Idle);
 // Nothing can happen until an event arrives (the break and pause waits): show the
-// picture and wait for events, briefly.
+// picture and wait for events (a front may return early; the caller looks again).
 void FrontWaitForEvent();
 // A pause of about Milliseconds in which the picture is shown and events are read.
 void FrontSleep(int Milliseconds);

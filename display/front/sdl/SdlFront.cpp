@@ -299,11 +299,16 @@ void FrontWaitForEvent() {
 }
 
 void FrontSleep(int Milliseconds) {
-  if (Open)
-    PaceSleep(EventActions, Milliseconds / 1000.0);
-  else
+  if (!Open) {
     std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
-  TakeSignal();
+    TakeSignal();
+    return;
+  }
+  // A close or an end signal cuts the pause short: the program ends at once.
+  const double Until = Now() + Milliseconds / 1000.0;
+  if (Sdl::HasChanges()) Sdl::Present();
+  int Status = 0;
+  for (double Left = Until - Now(); Left > 0 && !EndRequested(Status); Left = Until - Now()) WaitOnce(Left);
 }
 
 [[noreturn]] void FrontExit(int Status) { std::exit(Status); }
