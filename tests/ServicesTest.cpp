@@ -7,6 +7,7 @@
 
 #include "Display.h"
 #include "Headless.h"
+#include "Keyboard.h"
 #include "TestSupport.h"
 
 namespace {
@@ -281,6 +282,39 @@ TEST(BreakKey, DuringAWaitDiscardsTypedKeysShowsTheMessagesAndEndsAfterAKey) {
   EXPECT_TRUE(Result.TextScreenClosed);
   EXPECT_EQ(TextAt(10, 5, 7), "*Break*");
   EXPECT_EQ(TextAt(11, 1, 31), "Hit any key to return to system");
+}
+
+// The short pause after "Hit any key to return to system": what is typed in it is
+// thrown away, and the program still waits for one more key. Alike after a break and
+// after a fault.
+TEST(BreakKey, KeysTypedInThePauseAfterTheMessageAreDiscardedAndOneMoreKeyEnds) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Program;
+    std::vector<ScriptStep> Lead;
+  };
+  const Case Cases[] = {
+      {"break",
+       [] {
+         SetGraphicsMode();
+         while (PollKey().empty()) {
+         }
+       },
+       {BreakAfter(50)}},
+      {"fault", [] { SetTextColour(16); }, {}},
+  };
+  for (const Case& C : Cases) {
+    int WaitingAfterPause = -1;
+    std::vector<ScriptStep> Script = C.Lead;
+    Script.push_back(KeysInSleep(0, {"a", std::string("\0\x3b", 2), "n"}));
+    Script.push_back(CallAfter(0, [&] { WaitingAfterPause = KeysWaiting(); }));
+    Script.push_back(AfterPolls(0, {"b"}));
+    const HeadlessResult Result = RunProgramBody(C.Program, std::move(Script));
+    EXPECT_EQ(WaitingAfterPause, 0) << C.Name << ": still waiting, the typed keys gone";
+    EXPECT_EQ(Result.Status, 0) << C.Name;
+    EXPECT_FALSE(Result.ScriptRanOut) << C.Name << ": one more key ends it";
+    EXPECT_TRUE(Result.TextScreenClosed) << C.Name;
+  }
 }
 
 TEST(PauseKey, HaltsUntilAKeyWhichIsDiscardedAndBreakOnlyResumes) {
