@@ -152,16 +152,43 @@ Frame() {
   ExpectExit 0
 }
 
+Milliseconds() { echo $(($(date +%s%N) / 1000000)); }
+
 Break() {
   StartServer
-  StartProgram
-  xdotool key ctrl+Pause
-  # The messages start at the text cursor, row 14, just below the title.
-  WaitFor "*Break*" 0 182 55 195 "0 13"
-  WaitFor "Hit any key to return to system" 0 196 247 209 "0 13"
-  # Keys typed during the short pause after the message are discarded.
-  sleep 1
-  xdotool key x
+  # A key typed within the short pause after the message is discarded: the program
+  # still waits, and one more key ends it. The key must come within the pause, so
+  # the message is looked for without a rest between captures, and the time from
+  # the last look that did not see it to the key is measured. On a machine too busy
+  # to type that soon a key that ends the program proves nothing: try again.
+  local Attempt Since Typed
+  for Attempt in 1 2 3; do
+    StartProgram
+    Since=$(Milliseconds)
+    xdotool key ctrl+Pause
+    for _ in $(seq 300); do
+      local Looked
+      Looked=$(Milliseconds)
+      Capture
+      [ "$(Colours 0 196 247 209)" = "0 13" ] && break
+      Since=$Looked
+    done
+    xdotool key x
+    Typed=$(($(Milliseconds) - Since))
+    # The messages start at the text cursor, row 14, just below the title.
+    Expect "*Break*" 0 182 55 195 "0 13"
+    Expect "Hit any key to return to system" 0 196 247 209 "0 13"
+    sleep 1
+    kill -0 "$ProgramPid" 2>/dev/null && break
+    [ "$Typed" -lt 400 ] && Fail "a key typed ${Typed} ms after the message ended the program"
+    echo "the key came ${Typed} ms after the message, perhaps after the pause: again"
+    wait "$ProgramPid"
+    ProgramPid=""
+    [ "$Attempt" = 3 ] && { echo "skipped: too busy to type within the pause"; exit 77; }
+  done
+  Capture
+  Expect "the message, still waiting" 0 196 247 209 "0 13"
+  xdotool key y
   ExpectExit 0
   [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
   [ -s "$Work/err" ] && Fail "wrote to standard error"
