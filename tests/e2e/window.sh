@@ -88,6 +88,13 @@ Expect() {
   [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' at ($2,$3)-($4,$5), saw '$Seen'"
 }
 
+# ExpectScreen WHAT X1 Y1 X2 Y2 EXPECTED: the same for the screen's own pixels.
+ExpectScreen() {
+  local Seen
+  Seen=$("$Probe" screen "$Work/screen.xwd" "$2" "$3" "$4" "$5" 2>&1)
+  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' on the screen at ($2,$3)-($4,$5), saw '$Seen'"
+}
+
 # ExpectExit STATUS: the program ends within a few seconds with that status.
 ExpectExit() {
   for _ in $(seq 100); do kill -0 "$ProgramPid" 2>/dev/null || break; sleep 0.05; done
@@ -141,11 +148,20 @@ Frame() {
   xdotool key n
   WaitFor "the second caption" 80 7 537 257 "0 7"
 
-  # A wider window keeps the picture 4:3, as high as the window, centred.
+  # A wider window keeps the picture 4:3, as high as the window, centred between
+  # black bars; a taller one keeps it as wide as the window, with bars above and below.
   xdotool windowsize --sync "$Window" 1000 600
   eval "$(xdotool getwindowgeometry --shell "$Window")"
   WaitForPlace "$((X + 100)) $Y 800 600"
   Expect "the caption, redrawn" 112 98 463 153 "0 7"
+  ExpectScreen "the bar on the left" "$X" "$Y" $((X + 99)) $((Y + 599)) "0"
+  ExpectScreen "the bar on the right" $((X + 900)) "$Y" $((X + 999)) $((Y + 599)) "0"
+  xdotool windowsize --sync "$Window" 600 1000
+  eval "$(xdotool getwindowgeometry --shell "$Window")"
+  WaitForPlace "$X $((Y + 275)) 600 450"
+  Expect "the caption, redrawn" 112 98 463 153 "0 7"
+  ExpectScreen "the bar above" "$X" "$Y" $((X + 599)) $((Y + 274)) "0"
+  ExpectScreen "the bar below" "$X" $((Y + 725)) $((X + 599)) $((Y + 999)) "0"
 
   [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
   "$Probe" close "$Window"
