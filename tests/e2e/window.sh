@@ -2,7 +2,7 @@
 # The real program end to end, in an X server of its own: typed at with xdotool,
 # seen through screen dumps (xwd) the way a user sees it.
 # Usage: window.sh CASE PROGRAM XPROBE, with CASE one of:
-#   frame break close signals nodisplay fullscreen terminal
+#   frame break close signals nodisplay fullscreen terminal arguments
 set -u
 Case=$1 Program=$2 Probe=$3
 Work=$(mktemp -d)
@@ -299,6 +299,20 @@ NoDisplay() {
   return 0
 }
 
+Arguments() {
+  # The program takes no arguments: anything else is a usage error, said in one
+  # line, before any window or terminal is touched.
+  local Argument
+  for Argument in --bogus -x stray ""; do
+    env -u DISPLAY "$Program" "$Argument" >"$Work/out" 2>"$Work/err"
+    local Status=$?
+    [ "$Status" = 2 ] || Fail "argument '$Argument': exit status $Status, expected 2"
+    [ "$(wc -l <"$Work/err")" = 1 ] || Fail "argument '$Argument': expected one line on standard error"
+    [ -s "$Work/out" ] && Fail "argument '$Argument': wrote to standard output"
+  done
+  return 0
+}
+
 case $Case in
   frame) Frame ;;
   break) Break ;;
@@ -307,6 +321,7 @@ case $Case in
   nodisplay) NoDisplay ;;
   fullscreen) FullScreen ;;
   terminal) Terminal ;;
+  arguments) Arguments ;;
   *) Fail "unknown case" ;;
 esac
 echo "ok ($Case)"
