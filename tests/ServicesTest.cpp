@@ -330,7 +330,7 @@ TEST(Faults, EveryOutOfRangeArgumentEndsWithIllegalFunctionCall) {
     bool Returned = false;
     std::string Before;
     const HeadlessResult Result = RunProgramBody(
-        [&] {
+        [&, &Fault = Fault] {
           SetGraphicsMode();
           MoveCursor(5, 10);
           PrintLine("x");
