@@ -138,11 +138,11 @@ TEST_F(BrowserKeys, KeypadWithNumLockOffIsTheNavigationKeys) {
     unsigned char Alone, WithCtrl;
   };
   const KeypadKey Keypad[] = {
-      {"Numpad7", U"Home", U"7", 0x47, 0x77},     {"Numpad8", U"ArrowUp", U"8", 0x48, 0},
-      {"Numpad9", U"PageUp", U"9", 0x49, 0x84},   {"Numpad4", U"ArrowLeft", U"4", 0x4B, 0x73},
+      {"Numpad7", U"Home", U"7", 0x47, 0x77},       {"Numpad8", U"ArrowUp", U"8", 0x48, 0},
+      {"Numpad9", U"PageUp", U"9", 0x49, 0x84},     {"Numpad4", U"ArrowLeft", U"4", 0x4B, 0x73},
       {"Numpad6", U"ArrowRight", U"6", 0x4D, 0x74}, {"Numpad1", U"End", U"1", 0x4F, 0x75},
-      {"Numpad2", U"ArrowDown", U"2", 0x50, 0},   {"Numpad3", U"PageDown", U"3", 0x51, 0x76},
-      {"Numpad0", U"Insert", U"0", 0x52, 0},      {"NumpadDecimal", U"Delete", U".", 0x53, 0},
+      {"Numpad2", U"ArrowDown", U"2", 0x50, 0},     {"Numpad3", U"PageDown", U"3", 0x51, 0x76},
+      {"Numpad0", U"Insert", U"0", 0x52, 0},        {"NumpadDecimal", U"Delete", U".", 0x53, 0},
   };
   for (const KeypadKey& K : Keypad) {
     SCOPED_TRACE(K.Code);
@@ -177,10 +177,12 @@ TEST_F(BrowserKeys, AltWithEveryLetterAndDigitIsItsScanCode) {
     }
   const char* DigitRow[] = {"Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6",
                             "Digit7", "Digit8", "Digit9", "Digit0", "Minus",  "Equal"};
-  const char32_t* DigitText[] = {U"1", U"2", U"3", U"4", U"5", U"6", U"7", U"8", U"9", U"0", U"-", U"="};
+  const char32_t* DigitText[] = {U"1", U"2", U"3", U"4", U"5", U"6",
+                                 U"7", U"8", U"9", U"0", U"-", U"="};
   for (int I = 0; I < 12; ++I) {
     Deliver(DigitRow[I], DigitText[I], Alt);
-    EXPECT_EQ(Buffered(), Keys{Ext(static_cast<unsigned char>(0x78 + I))}) << "Alt with " << DigitRow[I];
+    EXPECT_EQ(Buffered(), Keys{Ext(static_cast<unsigned char>(0x78 + I))})
+        << "Alt with " << DigitRow[I];
   }
 }
 

@@ -265,16 +265,17 @@ TEST(WipeTest, MarkOfThePassAfterACIsAroundThatPassesBodyPixel) {
       Step();
       Body = BodyPixel();
     } while (Pass < 1000 || Body == Previous);
-    RunScript(ToScene(Scene), {AfterPolls(Pass - 1, {"c"}), CallAfter(1, [&, Scene = Scene] {
-                                 const bool Lines = Scene == 3;
-                                 const PixelList Ring = RingAround(Body.first, Body.second);
-                                 for (const auto& Mark : TrailPixels())
-                                   EXPECT_TRUE(Contains(Ring, Mark)) << PixelName(Mark.first, Mark.second);
-                                 for (const auto& [X, Y] : Ring)
-                                   EXPECT_TRUE(PixelAt(X, Y) == 11 || (Lines && PixelAt(X, Y) == 12))
-                                       << PixelName(X, Y) << " is " << PixelAt(X, Y);
-                                 EXPECT_EQ(PixelAt(Body.first, Body.second), Lines ? 12 : 0);
-                               })});
+    RunScript(ToScene(Scene),
+              {AfterPolls(Pass - 1, {"c"}), CallAfter(1, [&, Scene = Scene] {
+                 const bool Lines = Scene == 3;
+                 const PixelList Ring = RingAround(Body.first, Body.second);
+                 for (const auto& Mark : TrailPixels())
+                   EXPECT_TRUE(Contains(Ring, Mark)) << PixelName(Mark.first, Mark.second);
+                 for (const auto& [X, Y] : Ring)
+                   EXPECT_TRUE(PixelAt(X, Y) == 11 || (Lines && PixelAt(X, Y) == 12))
+                       << PixelName(X, Y) << " is " << PixelAt(X, Y);
+                 EXPECT_EQ(PixelAt(Body.first, Body.second), Lines ? 12 : 0);
+               })});
   }
 }
 
@@ -286,8 +287,9 @@ TEST(StartTest, EachSceneStartsTheBodyAtItsSpeedFromTheStartPoint) {
     int Scene;
     double X, Y;
   };
-  for (const Case& C : {Case{1, -0.194283801398, 1.66045707000}, Case{2, -0.139552763633, 1.85583499615},
-                        Case{3, -0.139552763633, 1.85583499615}}) {
+  for (const Case& C :
+       {Case{1, -0.194283801398, 1.66045707000}, Case{2, -0.139552763633, 1.85583499615},
+        Case{3, -0.139552763633, 1.85583499615}}) {
     RunScript(ToScene(C.Scene), {CallAfter(1000, [C] {
                 EXPECT_NEAR(State[1], C.X, 5e-12) << "scene " << C.Scene;
                 EXPECT_NEAR(State[3], C.Y, 5e-12) << "scene " << C.Scene;

@@ -130,11 +130,11 @@ TEST(LineShape, LineCrossingTheViewportEdgeIsTheWholeLineCutAtTheEdge) {
     int Ax, Ay, Bx, By;  // screen pixels
   };
   const Case Cases[] = {
-      {"out through the left", 150, 100, 20, 80},     {"out through the right", 150, 100, 420, 133},
-      {"out through the top", 200, 120, 230, 3},      {"out through the bottom", 120, 70, 135, 340},
-      {"across, left to right", 40, 90, 600, 140},    {"across the top corner", 70, 100, 150, 20}, 
-      {"along the border", 80, 59, 320, 59},          {"outside", 0, 0, 639, 50},
-      {"corner to corner", 0, 200, 400, 0},          {"steep, in and out", 250, 0, 260, 349},
+      {"out through the left", 150, 100, 20, 80},  {"out through the right", 150, 100, 420, 133},
+      {"out through the top", 200, 120, 230, 3},   {"out through the bottom", 120, 70, 135, 340},
+      {"across, left to right", 40, 90, 600, 140}, {"across the top corner", 70, 100, 150, 20},
+      {"along the border", 80, 59, 320, 59},       {"outside", 0, 0, 639, 50},
+      {"corner to corner", 0, 200, 400, 0},        {"steep, in and out", 250, 0, 260, 349},
   };
   for (const Case& C : Cases) {
     RunProgramBody([&] {

@@ -139,9 +139,11 @@ int Probe(int Count, char** Arguments) {
   const int X1 = std::atoi(Arguments[3]), Y1 = std::atoi(Arguments[4]);
   const int X2 = std::atoi(Arguments[5]), Y2 = std::atoi(Arguments[6]);
   const bool OfScreen = std::strcmp(Arguments[1], "screen") == 0;
-  const int Width = OfScreen ? Dump.Width : PictureWidth, Height = OfScreen ? Dump.Height : PictureHeight;
+  const int Width = OfScreen ? Dump.Width : PictureWidth,
+            Height = OfScreen ? Dump.Height : PictureHeight;
   if (X1 < 0 || Y1 < 0 || X2 >= Width || Y2 >= Height || X1 > X2 || Y1 > Y2)
-    return Fail(OfScreen ? "the rectangle is not on the screen" : "the rectangle is not inside the picture");
+    return Fail(OfScreen ? "the rectangle is not on the screen"
+                         : "the rectangle is not inside the picture");
   std::set<int> Seen;
   for (int Y = Y1; Y <= Y2; ++Y)
     for (int X = X1; X <= X2; ++X) {
@@ -167,8 +169,9 @@ int Probe(int Count, char** Arguments) {
 
 int main(int Count, char** Arguments) {
   if (Count == 3 && std::strcmp(Arguments[1], "close") == 0) return CloseWindow(Arguments[2]);
-  if (Count >= 3 && (std::strcmp(Arguments[1], "place") == 0 || std::strcmp(Arguments[1], "colours") == 0 ||
-                     std::strcmp(Arguments[1], "screen") == 0))
+  if (Count >= 3 &&
+      (std::strcmp(Arguments[1], "place") == 0 || std::strcmp(Arguments[1], "colours") == 0 ||
+       std::strcmp(Arguments[1], "screen") == 0))
     return Probe(Count, Arguments);
   return Fail("usage: xprobe close WINDOW | place DUMP | colours|screen DUMP X1 Y1 X2 Y2");
 }
