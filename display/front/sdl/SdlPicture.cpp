@@ -1,6 +1,7 @@
 // The window front's picture: the 640x350 palette indices scaled into the window
 // surface, 4:3 between black bars, redrawing only the tiles that changed.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -129,6 +130,17 @@ SDL_Rect DrawShown(int X1, int Y1, int X2, int Y2) {
   return {Left, Place.RowStart[Y1], Right - Left, Place.RowStart[Y2 + 1] - Place.RowStart[Y1]};
 }
 
+// One row of a tile, in two words.
+bool Differs(const unsigned char* A, const unsigned char* B) {
+  static_assert(TileWidth == 16);
+  std::uint64_t A0, A1, B0, B1;
+  std::memcpy(&A0, A, 8);
+  std::memcpy(&A1, A + 8, 8);
+  std::memcpy(&B0, B, 8);
+  std::memcpy(&B1, B + 8, 8);
+  return ((A0 ^ B0) | (A1 ^ B1)) != 0;
+}
+
 // Marks the tiles of one row of tiles, from column First to Last, whose pixels
 // differ from those shown; returns whether any do. A whole pixel row is compared
 // first, as in most of them nothing changed.
@@ -139,7 +151,7 @@ bool FindChangedTiles(int Row, int First, int Last, bool* Changed) {
   for (int Y = Row * TileHeight; Y < (Row + 1) * TileHeight; ++Y) {
     if (std::memcmp(&Picture[Y][X1], &Shown[Y][X1], Span) == 0) continue;
     for (int Column = First; Column <= Last; ++Column)
-      if (!Changed[Column] && std::memcmp(&Picture[Y][Column * TileWidth], &Shown[Y][Column * TileWidth], TileWidth) != 0)
+      if (!Changed[Column] && Differs(&Picture[Y][Column * TileWidth], &Shown[Y][Column * TileWidth]))
         Changed[Column] = Any = true;
   }
   return Any;
