@@ -10,6 +10,7 @@
 // presses). Needs Xvfb and xdotool. The program and the floor run in child
 // processes (this same executable, started again), with their counters and the
 // program's frames in memory shared with this process.
+#include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -22,8 +23,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,13 +81,15 @@ constexpr const char* FloorTitle = "Floor";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Die("the floor has no display");
   const int Width = Bench.Log.Width > 0 ? Bench.Log.Width : 1280;
   const int Height = Bench.Log.Height > 0 ? Bench.Log.Height : 960;
-  SDL_Window* FloorWindow = SDL_CreateWindow(FloorTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* FloorWindow =
+      SDL_CreateWindow(FloorTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!FloorWindow) Die("the floor has no window");
   SDL_StartTextInput();
   SDL_Surface* Surface = SDL_GetWindowSurface(FloorWindow);
   if (!Surface) Die("the floor has no window surface");
-  const Uint32 Colours[2] = {SDL_MapRGB(Surface->format, 0xAA, 0xAA, 0xAA), SDL_MapRGB(Surface->format, 0, 0, 0)};
+  const Uint32 Colours[2] = {SDL_MapRGB(Surface->format, 0xAA, 0xAA, 0xAA),
+                             SDL_MapRGB(Surface->format, 0, 0, 0)};
   SDL_FillRect(Surface, nullptr, Colours[1]);
   SDL_UpdateWindowSurface(FloorWindow);
   Counters->FirstPresentSeconds.store(Now());
@@ -99,17 +100,22 @@ constexpr const char* FloorTitle = "Floor";
   for (;;) {
     const double Start = Bench.FloorStart.load();
     double Due = 1e300;
-    if (Next < Frames && Start > 0) Due = Start + Log.FrameAt[Next].Seconds - Bench.ProgramStart.load();
+    if (Next < Frames && Start > 0)
+      Due = Start + Log.FrameAt[Next].Seconds - Bench.ProgramStart.load();
+    // Until the bench sets the start, a millisecond at a time; with no frame
+    // left to show, until an event.
     const double Left = Start > 0 ? Due - Now() : 0.001;
     if (Left > 0) {
       SDL_Event Event;
-      const int Milliseconds = static_cast<int>(std::min(Left, 1.0) * 1000 + 0.999);
-      if (SDL_WaitEventTimeout(&Event, std::max(Milliseconds, 1))) {
+      const int Milliseconds = static_cast<int>(std::min(Left, 1e6) * 1000 + 0.999);
+      if (Due == 1e300 ? SDL_WaitEvent(&Event)
+                       : SDL_WaitEventTimeout(&Event, std::max(Milliseconds, 1))) {
         do {
           if (Event.type == SDL_QUIT) std::exit(0);
           if (Event.type == SDL_KEYDOWN && !Event.key.repeat && !Replay) {
             const Uint32 Colour = Colours[Presses++ % 2];
-            for (int I = 0; I < Bench.KeyRectCount; ++I) SDL_FillRect(Surface, &Bench.KeyRects[I], Colour);
+            for (int I = 0; I < Bench.KeyRectCount; ++I)
+              SDL_FillRect(Surface, &Bench.KeyRects[I], Colour);
             SDL_UpdateWindowSurfaceRects(FloorWindow, Bench.KeyRects, Bench.KeyRectCount);
             Counters->Presents.fetch_add(1);
           }
@@ -170,8 +176,8 @@ pid_t StartServer() {
     const std::string Fd = std::to_string(Pipe[1]);
     const int Null = open("/dev/null", O_WRONLY);
     dup2(Null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(Pipe[1]);
@@ -203,8 +209,8 @@ pid_t Start(const char* Mode, WindowCounters& Shown, const char* Title, Window& 
     Sleep(0.0005);
   }
   // By its process too: the window of one just ended may not have gone yet.
-  const std::string Search = "xdotool search --sync --onlyvisible --pid " + std::to_string(Child) + " --name '^" +
-                             std::string(Title) + "$'";
+  const std::string Search = "xdotool search --sync --onlyvisible --pid " + std::to_string(Child) +
+                             " --name '^" + std::string(Title) + "$'";
   XWindow = std::strtoul(Output(Search).c_str(), nullptr, 10);
   if (XWindow == 0 || Run("xdotool windowfocus --sync " + std::to_string(XWindow)) != 0)
     Die("cannot focus the window (is the xdotool package installed?)");
@@ -222,8 +228,9 @@ int Stop(pid_t Child, rusage* Usage = nullptr) {
 // ---- The phases
 
 enum Phase { Title, Scene1, Retracing, HoldingC, Scene3, PhaseCount };
-const char* PhaseNames[PhaseCount] = {"waiting at the title", "scene 1, first revolution", "scene 1, retracing",
-                                      "holding c (scene 1)", "scene 3, first revolution"};
+const char* PhaseNames[PhaseCount] = {"waiting at the title", "scene 1, first revolution",
+                                      "scene 1, retracing", "holding c (scene 1)",
+                                      "scene 3, first revolution"};
 
 struct Figures {
   double Cpu = 0, Polls = 0, Frames = 0, Wakes = 0;
@@ -235,7 +242,8 @@ struct Sample {
 };
 
 Sample Take(pid_t Process, const WindowCounters& Shown) {
-  return {Now(), CpuSeconds(Process), Shown.Polls.load(), Shown.Presents.load(), Shown.Wakes.load()};
+  return {Now(), CpuSeconds(Process), Shown.Polls.load(), Shown.Presents.load(),
+          Shown.Wakes.load()};
 }
 
 Figures Measure(pid_t Process, const WindowCounters& Shown, double Seconds) {
@@ -243,12 +251,13 @@ Figures Measure(pid_t Process, const WindowCounters& Shown, double Seconds) {
   Sleep(Seconds);
   const Sample To = Take(Process, Shown);
   const double Span = To.Time - From.Time;
-  return {100 * (To.Cpu - From.Cpu) / Span, (To.Polls - From.Polls) / Span, (To.Presents - From.Presents) / Span,
-          (To.Wakes - From.Wakes) / Span};
+  return {100 * (To.Cpu - From.Cpu) / Span, (To.Polls - From.Polls) / Span,
+          (To.Presents - From.Presents) / Span, (To.Wakes - From.Wakes) / Span};
 }
 
 void Keys(const char* Keys) {
-  if (Run(std::string("xdotool key ") + Keys) != 0) Die("xdotool failed (is the xdotool package installed?)");
+  if (Run(std::string("xdotool key ") + Keys) != 0)
+    Die("xdotool failed (is the xdotool package installed?)");
 }
 
 // The same script for the program and the floor, which only wakes up for the keys.
@@ -283,7 +292,9 @@ Display* X;
 int DamageEventBase;
 
 // The window's pixels, whole.
-XImage* Snapshot(Window W, int Width, int Height) { return XGetImage(X, W, 0, 0, Width, Height, AllPlanes, ZPixmap); }
+XImage* Snapshot(Window W, int Width, int Height) {
+  return XGetImage(X, W, 0, 0, Width, Height, AllPlanes, ZPixmap);
+}
 
 // Sends the key and returns the seconds until the window first shows a change:
 // any pixel unlike Before, or (Wiped) one that was lit and is now black, which
@@ -339,7 +350,8 @@ void TakeKeyRects(double Time) {
     if (Log.FrameAt[I].Seconds <= Time) {
       const WindowFrameLog::Frame& Frame = Log.FrameAt[I];
       Bench->KeyRectCount = std::min(Frame.RectCount, static_cast<int>(std::size(Bench->KeyRects)));
-      std::copy(Log.RectAt + Frame.FirstRect, Log.RectAt + Frame.FirstRect + Bench->KeyRectCount, Bench->KeyRects);
+      std::copy(Log.RectAt + Frame.FirstRect, Log.RectAt + Frame.FirstRect + Bench->KeyRectCount,
+                Bench->KeyRects);
       return;
     }
 }
@@ -422,14 +434,16 @@ double Median(std::vector<double> Values) {
 double Percentile95(std::vector<double> Values) {
   if (Values.empty()) return 0;
   std::sort(Values.begin(), Values.end());
-  return Values[std::min(Values.size() - 1, static_cast<std::size_t>(0.95 * static_cast<double>(Values.size())))];
+  return Values[std::min(Values.size() - 1,
+                         static_cast<std::size_t>(0.95 * static_cast<double>(Values.size())))];
 }
 
 }  // namespace
 
 int main(int ArgumentCount, char** Arguments) {
   if (ArgumentCount == 3 && Arguments[1][0] == '-' && Arguments[1][1] == '-') {
-    void* Mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, std::atoi(Arguments[2]), 0);
+    void* Mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED,
+                        std::atoi(Arguments[2]), 0);
     if (Mapped == MAP_FAILED) Die("cannot map the counters");
     auto& Common = *static_cast<Shared*>(Mapped);
     if (std::strcmp(Arguments[1], "--program") == 0) {
@@ -453,7 +467,8 @@ int main(int ArgumentCount, char** Arguments) {
   Sleep(0.2);
   X = XOpenDisplay(nullptr);
   int Error = 0, Major = 0, Minor = 0;
-  if (!X || !XDamageQueryExtension(X, &DamageEventBase, &Error) || !XTestQueryExtension(X, &Error, &Error, &Major, &Minor))
+  if (!X || !XDamageQueryExtension(X, &DamageEventBase, &Error) ||
+      !XTestQueryExtension(X, &Error, &Error, &Major, &Minor))
     Die("the X server has no damage or test extension");
   XDamageQueryVersion(X, &Major, &Minor);
   // A window that goes away while it is watched is no reason to stop.
@@ -499,21 +514,28 @@ int main(int ArgumentCount, char** Arguments) {
     for (const Figures& F : Runs) Values.push_back(F.*Field);
     return Median(Values);
   };
-  std::printf("Window %dx%d on a 1920x1080 Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
-              Bench->Log.Width, Bench->Log.Height, Runs);
+  std::printf(
+      "Window %dx%d on a 1920x1080 Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
+      Bench->Log.Width, Bench->Log.Height, Runs);
   std::printf("The floor shows the same rectangles at the same times with a minimal loop.\n\n");
-  std::printf("%-27s %8s %8s %8s %9s %9s %7s\n", "", "polls/s", "frames/s", "wakes/s", "orbits", "floor", "ratio");
+  std::printf("%-27s %8s %8s %8s %9s %9s %7s\n", "", "polls/s", "frames/s", "wakes/s", "orbits",
+              "floor", "ratio");
   for (int P = 0; P < PhaseCount; ++P) {
-    const double Cpu = MedianOf(Program[P], &Figures::Cpu), FloorCpu = MedianOf(Floor[P], &Figures::Cpu);
+    const double Cpu = MedianOf(Program[P], &Figures::Cpu),
+                 FloorCpu = MedianOf(Floor[P], &Figures::Cpu);
     char Ratio[16] = "-";
-    if (FloorCpu >= 0.005) std::snprintf(Ratio, sizeof Ratio, "%.2f", Cpu / FloorCpu);
-    std::printf("%-27s %8.0f %8.1f %8.1f %7.2f %% %7.2f %% %7s\n", PhaseNames[P], MedianOf(Program[P], &Figures::Polls),
-                MedianOf(Program[P], &Figures::Frames), MedianOf(Program[P], &Figures::Wakes), Cpu, FloorCpu, Ratio);
+    if (FloorCpu >= 0.05) std::snprintf(Ratio, sizeof Ratio, "%.2f", Cpu / FloorCpu);
+    std::printf("%-27s %8.0f %8.1f %8.1f %7.2f %% %7.2f %% %7s\n", PhaseNames[P],
+                MedianOf(Program[P], &Figures::Polls), MedianOf(Program[P], &Figures::Frames),
+                MedianOf(Program[P], &Figures::Wakes), Cpu, FloorCpu, Ratio);
   }
-  std::printf("\n%-27s %21s %21s\n", "from a key to the screen", "orbits median / p95", "floor median / p95");
-  for (const auto& [Name, Times] : {std::pair{"title key (caption shown)", &TitleKey}, std::pair{"c in an orbit (wiped)", &OrbitKey}})
-    std::printf("%-27s %8.2f / %6.2f ms %8.2f / %6.2f ms   (%zu and %zu presses)\n", Name, 1000 * Median(Times->Program),
-                1000 * Percentile95(Times->Program), 1000 * Median(Times->Floor), 1000 * Percentile95(Times->Floor),
+  std::printf("\n%-27s %21s %21s\n", "from a key to the screen", "orbits median / p95",
+              "floor median / p95");
+  for (const auto& [Name, Times] : {std::pair{"title key (caption shown)", &TitleKey},
+                                    std::pair{"c in an orbit (wiped)", &OrbitKey}})
+    std::printf("%-27s %8.2f / %6.2f ms %8.2f / %6.2f ms   (%zu and %zu presses)\n", Name,
+                1000 * Median(Times->Program), 1000 * Percentile95(Times->Program),
+                1000 * Median(Times->Floor), 1000 * Percentile95(Times->Floor),
                 Times->Program.size(), Times->Floor.size());
   std::printf("\nTime from start to the first frame: %.0f ms\n", 1000 * Median(FirstFrame));
   std::printf("Peak memory (resident): %.1f MB\n", Median(PeakMemory));

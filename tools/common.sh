@@ -3,8 +3,9 @@
 
 # Build and run: the compiler, CMake, SDL, the libraries and the console fonts the glyphs come from.
 BuildPackages="cmake make g++ pkg-config libsdl2-dev zlib1g-dev libpng-dev console-setup-linux xfonts-terminus-dos"
-# Tests: the unit test and benchmark libraries, an X server to drive the real window, and clang for the fuzzer.
-TestPackages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps libx11-dev openbox"
+# Tests: the unit test and benchmark libraries, an X server to drive the real window (and its test and damage
+# extensions, for the window benchmark), and clang for the fuzzer.
+TestPackages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps libx11-dev libxtst-dev libxdamage-dev openbox"
 # Tests: clang and its runtime for the sanitizer, fuzzing and determinism builds.
 HardeningPackages="clang libclang-rt-14-dev llvm"
 # Tests: the web build and the browser that checks it.
