@@ -1,5 +1,9 @@
 // The window front's picture: the 640x350 palette indices scaled into the window
 // surface, 4:3 between black bars, redrawing only the tiles that changed.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +35,8 @@ struct Placement {
   // The source column of each window column, from the picture's left edge,
   // for the widths that BlockWidth does not cover.
   std::vector<short> ColumnSource;
+  // One window row of the picture, scaled, before it is written to its rows.
+  std::vector<Uint32> Scaled;
 };
 Placement Place;
 // Drawn into when the window surface does not have 32-bit pixels, then blitted.
@@ -70,6 +76,7 @@ void PlacePicture(SDL_Surface* Surface) {
     Place.ColumnStart[X] = Left + (X * Width + ScreenWidth - 1) / ScreenWidth;
   for (int Y = 0; Y <= ScreenHeight; ++Y)
     Place.RowStart[Y] = Top + (Y * Height + ScreenHeight - 1) / ScreenHeight;
+  Place.Scaled.resize(static_cast<std::size_t>(Surface->w));
   Place.BlockWidth = Width % ScreenWidth == 0 ? Width / ScreenWidth : 0;
   if (Place.BlockWidth == 0 || Place.BlockWidth > 4) {
     Place.BlockWidth = 0;
@@ -104,19 +111,31 @@ void ScaleRowByTable(const unsigned char* Source, int First, int Last, Uint32* I
   for (int C = First; C < Last; ++C) Into[C - First] = Colours[Source[Place.ColumnSource[static_cast<std::size_t>(C - Left)]]];
 }
 
+// Writes a scaled row to the window surface. The surface is only read by the
+// display server, so the row goes straight to memory without being read into
+// the cache first: the cost of a frame is then about that of filling its area.
+void WriteRow(Uint32* Into, const Uint32* From, int Count) {
+#if defined(__SSE2__)
+  for (; Count > 0 && (reinterpret_cast<std::uintptr_t>(Into) & 15) != 0; --Count) *Into++ = *From++;
+  for (; Count >= 4; Count -= 4, Into += 4, From += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(Into), _mm_loadu_si128(reinterpret_cast<const __m128i*>(From)));
+#endif
+  std::memcpy(Into, From, static_cast<std::size_t>(Count) * 4);
+}
+
 // Scales the shown pixels of the inclusive source rectangle into the target and
-// returns the window rectangle they cover. Each source row is scaled once, into
-// the first window row of its block, and copied to the others.
+// returns the window rectangle they cover. Each source row is scaled once and
+// written to each window row of its block.
 SDL_Rect DrawShown(int X1, int Y1, int X2, int Y2) {
   SDL_Surface* Into = Target();
   const int Left = Place.ColumnStart[X1];
   const int Right = Place.ColumnStart[X2 + 1];
   auto* Pixels = static_cast<Uint8*>(Into->pixels);
+  Uint32* Row = Place.Scaled.data() + Left;
   for (int Y = Y1; Y <= Y2; ++Y) {
     const int Top = Place.RowStart[Y];
     const int Bottom = Place.RowStart[Y + 1];
     if (Top == Bottom || Left == Right) continue;
-    auto* Row = reinterpret_cast<Uint32*>(Pixels + Top * Into->pitch) + Left;
     switch (Place.BlockWidth) {
       case 1: ScaleRow<1>(Shown[Y], X1, X2, Row); break;
       case 2: ScaleRow<2>(Shown[Y], X1, X2, Row); break;
@@ -124,9 +143,12 @@ SDL_Rect DrawShown(int X1, int Y1, int X2, int Y2) {
       case 4: ScaleRow<4>(Shown[Y], X1, X2, Row); break;
       default: ScaleRowByTable(Shown[Y], Left, Right, Row); break;
     }
-    for (int Copy = Top + 1; Copy < Bottom; ++Copy)
-      std::memcpy(Pixels + Copy * Into->pitch + Left * 4, Row, static_cast<std::size_t>(Right - Left) * 4);
+    for (int Line = Top; Line < Bottom; ++Line)
+      WriteRow(reinterpret_cast<Uint32*>(Pixels + Line * Into->pitch) + Left, Row, Right - Left);
   }
+#if defined(__SSE2__)
+  _mm_sfence();  // the rows are in memory before the server is told to read them
+#endif
   return {Left, Place.RowStart[Y1], Right - Left, Place.RowStart[Y2 + 1] - Place.RowStart[Y1]};
 }
 
