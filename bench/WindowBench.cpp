@@ -1,6 +1,8 @@
 // Runs the program with its real window in an X server of its own (Xvfb) and
 // prints what it costs beside a floor: a minimal loop of its own that shows the
-// same rectangles, at the same times, in the same kind of window surface. Each
+// same rectangles, at the same times, in the same kind of window surface (those
+// the program showed in the run before, while this run goes on beside it, so
+// that both see the same load on the machine). Each
 // phase gives the CPU of both (in % of one core) and their ratio; then the time
 // from a key (an X test key event) to the first window pixel it changes, for the
 // title's key and for "c" in an orbit, beside the floor showing the same change.
@@ -59,10 +61,13 @@ void Sleep(double Seconds) { std::this_thread::sleep_for(std::chrono::duration<d
 struct Shared {
   WindowCounters Program;
   WindowCounters Floor;
-  WindowFrameLog Log;
-  // The floor shows frame I of the log at FloorStart + (its time - ProgramStart),
+  // The program logs its frames into one while the floor shows those of the other,
+  // logged in the run before: frame I at FloorStart + (its time - LoggedStart),
   // once FloorStart is set.
-  std::atomic<double> ProgramStart{0};
+  // A third keeps the frames of the key presses.
+  WindowFrameLog Logs[3];
+  int Writing = 0, Replaying = 1;
+  std::atomic<double> LoggedStart{0};
   std::atomic<double> FloorStart{0};
   // The rectangles the floor shows at each key press, alternately in grey and black.
   int KeyRectCount = 0;
@@ -79,10 +84,12 @@ constexpr const char* FloorTitle = "Floor";
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Die("the floor has no display");
-  const int Width = Bench.Log.Width > 0 ? Bench.Log.Width : 1280;
-  const int Height = Bench.Log.Height > 0 ? Bench.Log.Height : 960;
+  const WindowFrameLog& Log = Bench.Logs[Bench.Replaying];
+  const int Width = Log.Width > 0 ? Log.Width : 1280;
+  const int Height = Log.Height > 0 ? Log.Height : 960;
   SDL_Window* FloorWindow =
-      SDL_CreateWindow(FloorTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+      // At the left of the screen, beside the program's window in its middle.
+      SDL_CreateWindow(FloorTitle, 0, SDL_WINDOWPOS_CENTERED, Width, Height,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!FloorWindow) Die("the floor has no window");
   SDL_StartTextInput();
@@ -94,22 +101,21 @@ constexpr const char* FloorTitle = "Floor";
   SDL_UpdateWindowSurface(FloorWindow);
   Counters->FirstPresentSeconds.store(Now());
 
-  const WindowFrameLog& Log = Bench.Log;
   const int Frames = Replay ? Log.Frames.load() : 0;
   int Next = 0, Presses = 0;
   for (;;) {
     const double Start = Bench.FloorStart.load();
     double Due = 1e300;
     if (Next < Frames && Start > 0)
-      Due = Start + Log.FrameAt[Next].Seconds - Bench.ProgramStart.load();
+      Due = Start + Log.FrameAt[Next].Seconds - Bench.LoggedStart.load();
     // Until the bench sets the start, a millisecond at a time; with no frame
     // left to show, until an event.
     const double Left = Start > 0 ? Due - Now() : 0.001;
     if (Left > 0) {
       SDL_Event Event;
       const int Milliseconds = static_cast<int>(std::min(Left, 1e6) * 1000 + 0.999);
-      if (Due == 1e300 ? SDL_WaitEvent(&Event)
-                       : SDL_WaitEventTimeout(&Event, std::max(Milliseconds, 1))) {
+      if (Start > 0 && Due == 1e300 ? SDL_WaitEvent(&Event)
+                                    : SDL_WaitEventTimeout(&Event, std::max(Milliseconds, 1))) {
         do {
           if (Event.type == SDL_QUIT) std::exit(0);
           if (Event.type == SDL_KEYDOWN && !Event.key.repeat && !Replay) {
@@ -176,7 +182,7 @@ pid_t StartServer() {
     const std::string Fd = std::to_string(Pipe[1]);
     const int Null = open("/dev/null", O_WRONLY);
     dup2(Null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "3900x1080x24", "-nolisten",
            "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -246,13 +252,17 @@ Sample Take(pid_t Process, const WindowCounters& Shown) {
           Shown.Wakes.load()};
 }
 
-Figures Measure(pid_t Process, const WindowCounters& Shown, double Seconds) {
-  const Sample From = Take(Process, Shown);
+// Both processes over the same seconds.
+void Measure(pid_t Program, pid_t Floor, double Seconds, Figures& ProgramOut, Figures& FloorOut) {
+  const Sample From[2] = {Take(Program, Bench->Program), Take(Floor, Bench->Floor)};
   Sleep(Seconds);
-  const Sample To = Take(Process, Shown);
-  const double Span = To.Time - From.Time;
-  return {100 * (To.Cpu - From.Cpu) / Span, (To.Polls - From.Polls) / Span,
-          (To.Presents - From.Presents) / Span, (To.Wakes - From.Wakes) / Span};
+  const Sample To[2] = {Take(Program, Bench->Program), Take(Floor, Bench->Floor)};
+  Figures* Out[2] = {&ProgramOut, &FloorOut};
+  for (int I = 0; I < 2; ++I) {
+    const double Span = To[I].Time - From[I].Time;
+    *Out[I] = {100 * (To[I].Cpu - From[I].Cpu) / Span, (To[I].Polls - From[I].Polls) / Span,
+               (To[I].Presents - From[I].Presents) / Span, (To[I].Wakes - From[I].Wakes) / Span};
+  }
 }
 
 void Keys(const char* Keys) {
@@ -260,20 +270,21 @@ void Keys(const char* Keys) {
     Die("xdotool failed (is the xdotool package installed?)");
 }
 
-// The same script for the program and the floor, which only wakes up for the keys.
-void RunPhases(pid_t Process, const WindowCounters& Shown, Figures* Out) {
+// The program's script, with the floor showing the frames of the run before at
+// the same times; the keys go to the program's window only.
+void RunPhases(pid_t Program, pid_t Floor, Figures* Out, Figures* FloorOut) {
   Sleep(1);
-  Out[Title] = Measure(Process, Shown, 4);
+  Measure(Program, Floor, 4, Out[Title], FloorOut[Title]);
   Keys("space");
   Sleep(0.3);
   Keys("space");
   Sleep(0.2);
   // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
-  Out[Scene1] = Measure(Process, Shown, 1.8);
-  Out[Retracing] = Measure(Process, Shown, 3);
+  Measure(Program, Floor, 1.8, Out[Scene1], FloorOut[Scene1]);
+  Measure(Program, Floor, 3, Out[Retracing], FloorOut[Retracing]);
   Run("xdotool keydown c");
   Sleep(0.5);
-  Out[HoldingC] = Measure(Process, Shown, 3);
+  Measure(Program, Floor, 3, Out[HoldingC], FloorOut[HoldingC]);
   Run("xdotool keyup c");
   Keys("n");
   Sleep(0.3);
@@ -283,7 +294,7 @@ void RunPhases(pid_t Process, const WindowCounters& Shown, Figures* Out) {
   Sleep(0.3);
   Keys("space");
   Sleep(0.2);
-  Out[Scene3] = Measure(Process, Shown, 4.8);
+  Measure(Program, Floor, 4.8, Out[Scene3], FloorOut[Scene3]);
 }
 
 // ---- From a key to the screen
@@ -345,7 +356,7 @@ double KeyToScreen(Window W, KeyCode Key, const XImage* Before, bool Wiped) {
 
 // The rectangles of the program's last frame shown before Time.
 void TakeKeyRects(double Time) {
-  const WindowFrameLog& Log = Bench->Log;
+  const WindowFrameLog& Log = Bench->Logs[Bench->Writing];
   for (int I = Log.Frames.load() - 1; I >= 0; --I)
     if (Log.FrameAt[I].Seconds <= Time) {
       const WindowFrameLog::Frame& Frame = Log.FrameAt[I];
@@ -368,7 +379,8 @@ void FloorKeyTimes(KeyCode Key, int Presses, std::vector<double>& Out) {
   const pid_t Floor = Start("--floor-keys", Bench->Floor, FloorTitle, W);
   Sleep(0.3);
   for (int I = 0; I < Presses; ++I) {
-    XImage* Before = Snapshot(W, Bench->Log.Width, Bench->Log.Height);
+    XImage* Before =
+        Snapshot(W, Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height);
     const double Time = KeyToScreen(W, Key, Before, false);
     XDestroyImage(Before);
     if (Time >= 0) Out.push_back(Time);
@@ -380,12 +392,13 @@ void FloorKeyTimes(KeyCode Key, int Presses, std::vector<double>& Out) {
 void TitleKeyTimes(int Presses, KeyTimes& Out) {
   const KeyCode Space = XKeysymToKeycode(X, XK_space);
   for (int I = 0; I < Presses; ++I) {
-    Bench->Log.Frames.store(0);
-    Bench->Log.Rects = 0;
+    Bench->Logs[Bench->Writing].Frames.store(0);
+    Bench->Logs[Bench->Writing].Rects = 0;
     Window W;
     const pid_t Program = Start("--program", Bench->Program, ProgramTitle, W);
     Sleep(0.2 + std::uniform_real_distribution<double>(0, 0.05)(Random));
-    XImage* Before = Snapshot(W, Bench->Log.Width, Bench->Log.Height);
+    XImage* Before =
+        Snapshot(W, Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height);
     const double Sent = Now();
     const double Time = KeyToScreen(W, Space, Before, false);
     XDestroyImage(Before);
@@ -398,8 +411,8 @@ void TitleKeyTimes(int Presses, KeyTimes& Out) {
 
 void OrbitKeyTimes(int Presses, KeyTimes& Out) {
   const KeyCode C = XKeysymToKeycode(X, XK_c);
-  Bench->Log.Frames.store(0);
-  Bench->Log.Rects = 0;
+  Bench->Logs[Bench->Writing].Frames.store(0);
+  Bench->Logs[Bench->Writing].Rects = 0;
   Window W;
   const pid_t Program = Start("--program", Bench->Program, ProgramTitle, W);
   Sleep(0.3);
@@ -409,7 +422,8 @@ void OrbitKeyTimes(int Presses, KeyTimes& Out) {
   Sleep(2.5);  // the whole orbit is drawn
   double Sent = 0, Time = -1;
   for (int I = 0; I < Presses; ++I) {
-    XImage* Before = Snapshot(W, Bench->Log.Width, Bench->Log.Height);
+    XImage* Before =
+        Snapshot(W, Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height);
     Sleep(std::uniform_real_distribution<double>(0, 1.0 / 60)(Random));  // at any point of a frame
     Sent = Now();
     Time = KeyToScreen(W, C, Before, true);
@@ -448,7 +462,7 @@ int main(int ArgumentCount, char** Arguments) {
     auto& Common = *static_cast<Shared*>(Mapped);
     if (std::strcmp(Arguments[1], "--program") == 0) {
       Counters = &Common.Program;
-      FrameLog = &Common.Log;
+      FrameLog = &Common.Logs[Common.Writing];
       RunProgram();
     }
     RunFloor(Common, std::strcmp(Arguments[1], "--floor") == 0);
@@ -478,31 +492,39 @@ int main(int ArgumentCount, char** Arguments) {
   std::vector<double> FirstFrame, PeakMemory;
   KeyTimes TitleKey, OrbitKey;
   int ExitStatus = -1;
-  for (int R = 0; R < Runs; ++R) {
-    std::fprintf(stderr, "window_bench: run %d of %d\n", R + 1, Runs);
-    Bench->Log.Frames.store(0);
-    Bench->Log.Rects = 0;
-    Figures Shown[PhaseCount];
-
+  // The first run only logs the frames that the floor shows beside the second.
+  for (int R = 0; R <= Runs; ++R) {
+    std::fprintf(stderr, "window_bench: %s\n",
+                 R == 0 ? "a first run, for the floor of the next"
+                        : ("run " + std::to_string(R) + " of " + std::to_string(Runs)).c_str());
+    Bench->Writing = R % 2;
+    Bench->Replaying = 1 - R % 2;
+    Bench->Logs[Bench->Writing].Frames.store(0);
+    Bench->Logs[Bench->Writing].Rects = 0;
     Window W;
+    pid_t Minimal = 0;
+    Bench->FloorStart.store(0);
+    if (R > 0) Minimal = Start("--floor", Bench->Floor, FloorTitle, W);
     const double Begin = Now();
     const pid_t Orbits = Start("--program", Bench->Program, ProgramTitle, W);
-    FirstFrame.push_back(Bench->Program.FirstPresentSeconds.load() - Begin);
-    Bench->ProgramStart.store(Now());
-    RunPhases(Orbits, Bench->Program, Shown);
+    const double ScriptStart = Now();
+    Bench->FloorStart.store(ScriptStart);
+    Figures Shown[PhaseCount], FloorShown[PhaseCount];
+    RunPhases(Orbits, Minimal, Shown, FloorShown);
     rusage Usage{};
     const int Code = Stop(Orbits, &Usage);
+    if (Minimal) Stop(Minimal);
+    Bench->LoggedStart.store(ScriptStart);
+    if (R == 0) continue;
+    FirstFrame.push_back(Bench->Program.FirstPresentSeconds.load() - Begin);
     ExitStatus = WIFEXITED(Code) ? WEXITSTATUS(Code) : -1;
     PeakMemory.push_back(Usage.ru_maxrss / 1024.0);
-    for (int P = 0; P < PhaseCount; ++P) Program[P].push_back(Shown[P]);
+    for (int P = 0; P < PhaseCount; ++P) {
+      Program[P].push_back(Shown[P]);
+      Floor[P].push_back(FloorShown[P]);
+    }
 
-    Bench->FloorStart.store(0);
-    const pid_t Minimal = Start("--floor", Bench->Floor, FloorTitle, W);
-    Bench->FloorStart.store(Now());
-    RunPhases(Minimal, Bench->Floor, Shown);
-    Stop(Minimal);
-    for (int P = 0; P < PhaseCount; ++P) Floor[P].push_back(Shown[P]);
-
+    Bench->Writing = 2;
     TitleKeyTimes(5, TitleKey);
     OrbitKeyTimes(12, OrbitKey);
   }
@@ -515,16 +537,23 @@ int main(int ArgumentCount, char** Arguments) {
     return Median(Values);
   };
   std::printf(
-      "Window %dx%d on a 1920x1080 Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
-      Bench->Log.Width, Bench->Log.Height, Runs);
-  std::printf("The floor shows the same rectangles at the same times with a minimal loop.\n\n");
+      "Window %dx%d on a 3900x1080 Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
+      Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height, Runs);
+  std::printf(
+      "Beside it, at the same time, the floor: a minimal loop that shows the rectangles of\n"
+      "the run before at the same times in a window of the same size. Ratio: orbits/floor.\n\n");
   std::printf("%-27s %8s %8s %8s %9s %9s %7s\n", "", "polls/s", "frames/s", "wakes/s", "orbits",
               "floor", "ratio");
   for (int P = 0; P < PhaseCount; ++P) {
     const double Cpu = MedianOf(Program[P], &Figures::Cpu),
                  FloorCpu = MedianOf(Floor[P], &Figures::Cpu);
+    // The ratio of each run, its program and floor side by side: their median.
+    std::vector<double> Ratios;
+    for (std::size_t R = 0; R < Program[P].size(); ++R)
+      if (Floor[P][R].Cpu >= 0.05) Ratios.push_back(Program[P][R].Cpu / Floor[P][R].Cpu);
     char Ratio[16] = "-";
-    if (FloorCpu >= 0.05) std::snprintf(Ratio, sizeof Ratio, "%.2f", Cpu / FloorCpu);
+    if (Ratios.size() * 2 > Program[P].size())
+      std::snprintf(Ratio, sizeof Ratio, "%.2f", Median(Ratios));
     std::printf("%-27s %8.0f %8.1f %8.1f %7.2f %% %7.2f %% %7s\n", PhaseNames[P],
                 MedianOf(Program[P], &Figures::Polls), MedianOf(Program[P], &Figures::Frames),
                 MedianOf(Program[P], &Figures::Wakes), Cpu, FloorCpu, Ratio);
