@@ -1,4 +1,5 @@
 // The 80x25 text grid over the picture: cursor, colour, glyphs, wrapping, scrolling.
+#include <algorithm>
 #include <cstring>
 
 #include "Display.h"
@@ -18,20 +19,46 @@ int Colour = 15;
 void DrawGlyph(unsigned char Character) {
   const int Left = (Column - 1) * CellWidth, Top = (Row - 1) * CellHeight;
   const auto Ink = static_cast<unsigned char>(Colour);
+  // Only the pixels that change are reported: a glyph drawn over itself is none.
+  int MinX = CellWidth, MaxX = -1, MinY = CellHeight, MaxY = -1;
   for (int Y = 0; Y < CellHeight; ++Y) {
     const unsigned char Bits = Font[Character][Y];
     unsigned char* Pixel = &Picture[Top + Y][Left];
-    for (int X = 0; X < CellWidth; ++X) Pixel[X] = (Bits & (0x80 >> X)) ? Ink : 0;
+    for (int X = 0; X < CellWidth; ++X) {
+      const unsigned char New = (Bits & (0x80 >> X)) ? Ink : 0;
+      if (Pixel[X] == New) continue;
+      Pixel[X] = New;
+      MinX = std::min(MinX, X);
+      MaxX = std::max(MaxX, X);
+      MinY = std::min(MinY, Y);
+      MaxY = std::max(MaxY, Y);
+    }
   }
-  MarkDirty(Left, Top, Left + CellWidth - 1, Top + CellHeight - 1);
+  if (MaxX >= 0) MarkDirty(Left + MinX, Top + MinY, Left + MaxX, Top + MaxY);
 }
 
 void ScrollUp() {
   constexpr int Height = ScrollRows * CellHeight;
+  static const unsigned char Blank[ScreenWidth] = {};
+  // Each pixel row takes the one a text row below it, or blank; only the rows that
+  // differ, and within them only the span that differs, are reported.
+  int MinX = ScreenWidth, MaxX = -1, MinY = Height, MaxY = -1;
+  for (int Y = 0; Y < Height; ++Y) {
+    const unsigned char* From = Y + CellHeight < Height ? Picture[Y + CellHeight] : Blank;
+    const unsigned char* To = Picture[Y];
+    if (std::memcmp(To, From, ScreenWidth) == 0) continue;
+    int First = 0, Last = ScreenWidth - 1;
+    while (To[First] == From[First]) ++First;
+    while (To[Last] == From[Last]) --Last;
+    MinX = std::min(MinX, First);
+    MaxX = std::max(MaxX, Last);
+    MinY = std::min(MinY, Y);
+    MaxY = Y;
+  }
   std::memmove(&Picture[0][0], &Picture[CellHeight][0],
                static_cast<size_t>(Height - CellHeight) * ScreenWidth);
   std::memset(&Picture[Height - CellHeight][0], 0, static_cast<size_t>(CellHeight) * ScreenWidth);
-  MarkDirty(0, 0, ScreenWidth - 1, Height - 1);
+  if (MaxX >= 0) MarkDirty(MinX, MinY, MaxX, MaxY);
 }
 
 }  // namespace
