@@ -48,7 +48,9 @@ StartOnTerminal() {
   # script runs the command through $SHELL, which need not exec it: exec it here,
   # so that signals reach the program and not a shell around it.
   local Quoted="'${Program//\'/\'\\\'\'}'"
-  env "$@" script -qefc "exec $Quoted 2>'$Work/err'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+  # A shell without job control starts its background commands with SIGQUIT ignored,
+  # and the program keeps a signal ignored that it was started with: reset them all.
+  env --default-signal "$@" script -qefc "exec $Quoted 2>'$Work/err'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
   TermPid=$!
   Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
   [ -n "$Window" ] || Fail "no window appeared"
@@ -100,8 +102,83 @@ XLost() {
   done
 }
 
+Signals() {
+  # Signals that end the program by their default action: the terminal first comes
+  # back from its alternate screen. No core files from SIGQUIT here.
+  ulimit -c 0
+  StartServer
+  for Signal in QUIT:131 PIPE:141 USR1:138 USR2:140 ALRM:142; do
+    StartOnTerminal
+    kill -s "${Signal%:*}" "$ProgramPid"
+    WaitTerminal "ended by SIG${Signal%:*}" "${Signal#*:}"
+    ExpectTerminal "ended by SIG${Signal%:*}" "$Entered$Left"
+  done
+}
+
+DumbTerminal() {
+  # Where the terminal cannot take escape sequences, the program writes none.
+  StartServer
+  for Term in TERM=dumb TERM= -uTERM; do
+    StartOnTerminal "$Term"
+    "$Probe" close "$Window"
+    WaitTerminal "with $Term" 0
+    ExpectTerminal "with $Term" ""
+  done
+}
+
+Background() {
+  # Started in the background of a shell with job control, the program leaves the
+  # terminal alone: with stty tostop a write would stop it before its window opens.
+  StartServer
+  cat >"$Work/shell" <<SHELL
+set -m
+stty tostop
+'$Program' 2>'$Work/err' &
+echo \$! >'$Work/pid'
+wait \$!
+echo \$? >'$Work/status'
+SHELL
+  script -qefc "sh '$Work/shell'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+  TermPid=$!
+  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+  [ -n "$Window" ] || Fail "no window appeared: the program was stopped, or wrote to the terminal"
+  ProgramPid=$(cat "$Work/pid")
+  WaitFor "the title" 200 168 423 181 "0 13"
+  "$Probe" close "$Window"
+  WaitTerminal "in the background" 0
+  [ "$(cat "$Work/status")" = 0 ] || Fail "in the background: exit status $(cat "$Work/status")"
+  # The shell reports the job done; nothing else, and no escape sequence, came.
+  TerminalSaw | grep -q "$(printf '\033')" &&
+    Fail "in the background: the terminal saw '$(TerminalSaw | od -An -c | tr -s ' ')'"
+  return 0
+}
+
+Descriptors() {
+  # Closed standard descriptors are opened on /dev/null, so that the display's
+  # connection never takes one of their places; when the server goes, the program
+  # ends with status 1 and not by writing into its connection.
+  for Closed in 0 1 2; do
+    StartServer
+    sh -c "exec '$Program' $Closed>&-" >"$Work/out" 2>"$Work/err" </dev/null &
+    ProgramPid=$!
+    Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+    [ -n "$Window" ] || Fail "with $Closed closed: no window appeared"
+    WaitFor "the title" 200 168 423 181 "0 13"
+    [ "$(readlink "/proc/$ProgramPid/fd/$Closed")" = /dev/null ] ||
+      Fail "with $Closed closed: descriptor $Closed is $(readlink "/proc/$ProgramPid/fd/$Closed")"
+    kill -KILL "$ServerPid"
+    wait "$ServerPid" 2>/dev/null
+    ServerPid=""
+    ExpectExit 1 "with $Closed closed, when the server went"
+  done
+}
+
 case $Case in
   commandline) CommandLine ;;
+  signals) Signals ;;
+  dumbterminal) DumbTerminal ;;
+  background) Background ;;
+  descriptors) Descriptors ;;
   xlost) XLost ;;
   *) Fail "unknown case" ;;
 esac
