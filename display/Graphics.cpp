@@ -79,12 +79,22 @@ void PlotClipped(int X, int Y, unsigned char Colour, Changes& Changed) {
   if (InViewport(X, Y)) Plot(X, Y, Colour, Changed);
 }
 
+// Rows of each colour, to find the rows that already have it.
+struct SolidRows {
+  unsigned char Rows[16][ScreenWidth];
+  SolidRows() {
+    for (int Colour = 0; Colour < 16; ++Colour) std::memset(Rows[Colour], Colour, ScreenWidth);
+  }
+};
+const SolidRows Solid;
+
 // Fills columns X1..X2 of row Y, noting the span that changed.
 void FillRow(int Y, int X1, int X2, unsigned char Colour, Changes& Changed) {
   unsigned char* Row = Picture[Y];
+  const auto Width = static_cast<size_t>(X2 - X1 + 1);
+  if (std::memcmp(Row + X1, Solid.Rows[Colour], Width) == 0) return;
   int First = X1;
-  while (First <= X2 && Row[First] == Colour) ++First;
-  if (First > X2) return;
+  while (Row[First] == Colour) ++First;
   int Last = X2;
   while (Row[Last] == Colour) --Last;
   std::memset(Row + First, Colour, static_cast<size_t>(Last - First + 1));
@@ -263,9 +273,10 @@ std::array<StepRange, 3> VisibleCircleSteps(int Cx, int Cy, int R) {
   return Merged;
 }
 
-// Pixels waiting to be filled; each pixel is pushed at most once, since it takes
-// the fill colour as it is pushed, so the whole screen always fits.
-int FillStack[ScreenWidth * ScreenHeight];
+// Seeds waiting to be filled. A run of a row is seeded at most once from the row
+// above and once from the row below, as each filled run is filled only once, so
+// twice the screen always fits.
+int FillStack[2 * ScreenWidth * ScreenHeight + 1];
 
 }  // namespace
 
@@ -370,27 +381,31 @@ void Paint(float X, float Y, int Colour) {
   const int Sx = MapX(X), Sy = MapY(Y);
   const auto C = static_cast<unsigned char>(Colour);
   if (!InViewport(Sx, Sy) || Picture[Sy][Sx] == C) return;
+  // Row by row: a seed's whole run of pixels without the colour is filled at once,
+  // and each run that touches it in the rows above and below becomes a seed.
   int Top = 0;
-  int MinX = Sx, MinY = Sy, MaxX = Sx, MaxY = Sy;
-  auto Push = [&](int Px, int Py) {
-    if (!InViewport(Px, Py) || Picture[Py][Px] == C) return;
-    Picture[Py][Px] = C;
-    FillStack[Top++] = Py * ScreenWidth + Px;
-  };
-  Push(Sx, Sy);
+  Changes Changed;
+  FillStack[Top++] = Sy * ScreenWidth + Sx;
   while (Top > 0) {
     const int Index = FillStack[--Top];
-    const int Px = Index % ScreenWidth, Py = Index / ScreenWidth;
-    if (Px < MinX) MinX = Px;
-    if (Px > MaxX) MaxX = Px;
-    if (Py < MinY) MinY = Py;
-    if (Py > MaxY) MaxY = Py;
-    Push(Px - 1, Py);
-    Push(Px + 1, Py);
-    Push(Px, Py - 1);
-    Push(Px, Py + 1);
+    const int Py = Index / ScreenWidth;
+    unsigned char* Row = Picture[Py];
+    int Left = Index % ScreenWidth;
+    if (Row[Left] == C) continue;  // filled since it was seeded
+    int Right = Left;
+    while (Left > Viewport.X1 && Row[Left - 1] != C) --Left;
+    while (Right < Viewport.X2 && Row[Right + 1] != C) ++Right;
+    std::memset(Row + Left, C, static_cast<size_t>(Right - Left + 1));
+    Changed.AddRow(Py, Left, Right);
+    for (const int Ny : {Py - 1, Py + 1}) {
+      if (Ny < Viewport.Y1 || Ny > Viewport.Y2) continue;
+      const unsigned char* Next = Picture[Ny];
+      for (int Nx = Left; Nx <= Right; ++Nx)
+        if (Next[Nx] != C && (Nx == Left || Next[Nx - 1] == C))
+          FillStack[Top++] = Ny * ScreenWidth + Nx;
+    }
   }
-  MarkDirty(MinX, MinY, MaxX, MaxY);
+  Changed.Mark();
 }
 
 void Line(float X1, float Y1, float X2, float Y2, int Colour) {

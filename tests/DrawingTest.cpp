@@ -201,9 +201,9 @@ struct Ring {
 
 std::vector<Ring> Rings() {
   std::vector<Ring> All = {
-      {320, 175, Far},   {-Far, 175, Far},  {320, -Far, Far},    {320, 175, 400},
-      {320, 175, 10000}, {-10000, -10000, 14200}, {Far, Far, Far}, {700, 175, 61},
-      {320, 175, 0},     {320, 175, -3},          {-1, 175, 257},      {639 + 257, 175, 257},
+      {320, 175, Far},   {-Far, 175, Far},        {320, -Far, Far}, {320, 175, 400},
+      {320, 175, 10000}, {-10000, -10000, 14200}, {Far, Far, Far},  {700, 175, 61},
+      {320, 175, 0},     {320, 175, -3},          {-1, 175, 257},   {639 + 257, 175, 257},
       {320, -200, 400},  {320, 175, 258},         {0, 0, 100000},
   };
   std::mt19937 Random(61);
@@ -238,6 +238,49 @@ TEST(Drawing, CirclesMatchAWalkOfTheWholeOutlineAndReportWhatChanged) {
           ClearViewport();
           TakeDirty();
         }
+      }
+    }
+  });
+}
+
+// The region a fill should take: every pixel reachable from the start by steps to
+// the left, right, up or down over pixels without the colour, within the clip.
+void FloodFill(Expected& Into, int Sx, int Sy, unsigned char Colour) {
+  const PixelRect& V = Into.Clip;
+  if (Sx < V.X1 || Sx > V.X2 || Sy < V.Y1 || Sy > V.Y2 || Into.Pixels[Sy][Sx] == Colour) return;
+  std::vector<std::pair<int, int>> Waiting = {{Sx, Sy}};
+  while (!Waiting.empty()) {
+    const auto [X, Y] = Waiting.back();
+    Waiting.pop_back();
+    if (X < V.X1 || X > V.X2 || Y < V.Y1 || Y > V.Y2 || Into.Pixels[Y][X] == Colour) continue;
+    Into.Plot(X, Y, Colour);
+    Waiting.insert(Waiting.end(), {{X - 1, Y}, {X + 1, Y}, {X, Y - 1}, {X, Y + 1}});
+  }
+}
+
+TEST(Drawing, FillsMatchAPlainFloodFillAndReportWhatChanged) {
+  std::mt19937 Random(7);
+  std::uniform_int_distribution<int> Colour(0, 3), X(-20, 660), Y(-20, 370), Size(0, 200);
+  RunProgramBody([&] {
+    for (const PixelRect& V : Viewports) {
+      SetUpViewport(V);
+      for (int Round = 0; Round < 60; ++Round) {
+        // A few shapes in four colours, so that fills meet walls of their own colour
+        // and of others.
+        for (int Shape = 0; Shape < 6; ++Shape) {
+          Line(Relative(X(Random), V.X1), Relative(Y(Random), V.Y1), Relative(X(Random), V.X1),
+               Relative(Y(Random), V.Y1), Colour(Random));
+          Circle(Relative(X(Random), V.X1), Relative(Y(Random), V.Y1),
+                 static_cast<float>(Size(Random)), Colour(Random));
+        }
+        TakeDirty();
+        const int Sx = X(Random), Sy = Y(Random), C = Colour(Random);
+        Expected Want = Before(V);
+        FloodFill(Want, Sx, Sy, static_cast<unsigned char>(C));
+        Paint(Relative(Sx, V.X1), Relative(Sy, V.Y1), C);
+        const std::string Fault = Mismatch(Want, TakeDirty());
+        ASSERT_EQ(Fault, "") << "viewport " << RectName(V) << ", fill from " << PixelName(Sx, Sy)
+                             << " in " << C << ", round " << Round;
       }
     }
   });
