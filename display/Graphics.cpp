@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Display.h"
@@ -77,6 +78,25 @@ void Plot(int X, int Y, unsigned char Colour, Changes& Changed) {
 
 void PlotClipped(int X, int Y, unsigned char Colour, Changes& Changed) {
   if (InViewport(X, Y)) Plot(X, Y, Colour, Changed);
+}
+
+// The first column from X to Last whose pixel has Colour, or Last + 1.
+int FindColour(const unsigned char* Row, int X, int Last, unsigned char Colour) {
+  if (X > Last) return X;
+  const void* Found = std::memchr(Row + X, Colour, static_cast<size_t>(Last - X + 1));
+  return Found ? static_cast<int>(static_cast<const unsigned char*>(Found) - Row) : Last + 1;
+}
+
+// The first column from X to Last whose pixel has another colour, or Last + 1; eight
+// pixels at a time where it can.
+int SkipColour(const unsigned char* Row, int X, int Last, unsigned char Colour) {
+  const std::uint64_t Eight = 0x0101010101010101ULL * Colour;
+  for (std::uint64_t Pixels; X + 7 <= Last; X += 8) {
+    std::memcpy(&Pixels, Row + X, sizeof Pixels);
+    if (Pixels != Eight) break;
+  }
+  while (X <= Last && Row[X] == Colour) ++X;
+  return X;
 }
 
 // Rows of each colour, to find the rows that already have it.
@@ -392,17 +412,16 @@ void Paint(float X, float Y, int Colour) {
     unsigned char* Row = Picture[Py];
     int Left = Index % ScreenWidth;
     if (Row[Left] == C) continue;  // filled since it was seeded
-    int Right = Left;
     while (Left > Viewport.X1 && Row[Left - 1] != C) --Left;
-    while (Right < Viewport.X2 && Row[Right + 1] != C) ++Right;
+    const int Right = FindColour(Row, Left, Viewport.X2, C) - 1;
     std::memset(Row + Left, C, static_cast<size_t>(Right - Left + 1));
     Changed.AddRow(Py, Left, Right);
     for (const int Ny : {Py - 1, Py + 1}) {
       if (Ny < Viewport.Y1 || Ny > Viewport.Y2) continue;
       const unsigned char* Next = Picture[Ny];
-      for (int Nx = Left; Nx <= Right; ++Nx)
-        if (Next[Nx] != C && (Nx == Left || Next[Nx - 1] == C))
-          FillStack[Top++] = Ny * ScreenWidth + Nx;
+      for (int Nx = SkipColour(Next, Left, Right, C); Nx <= Right;
+           Nx = SkipColour(Next, FindColour(Next, Nx, Right, C), Right, C))
+        FillStack[Top++] = Ny * ScreenWidth + Nx;
     }
   }
   Changed.Mark();
