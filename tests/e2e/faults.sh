@@ -173,8 +173,35 @@ Descriptors() {
   done
 }
 
+Depths() {
+  # Screens of the depths X offers: the picture where SDL can draw it, else one line
+  # that there is no display and status 1, never a window that stays black.
+  for Depth in 8 24 30; do
+    Xvfb -displayfd 3 -screen 0 "1920x1080x$Depth" -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
+    ServerPid=$!
+    for _ in $(seq 200); do [ -s "$Work/display" ] && break; sleep 0.05; done
+    [ -s "$Work/display" ] || Fail "Xvfb did not start at depth $Depth: $(cat "$Work/server.log")"
+    export DISPLAY=":$(cat "$Work/display")"
+    case $Depth in
+      8 | 30)
+        Run "at depth $Depth" 1 "no display" timeout 20 "$Program"
+        ;;
+      *)
+        StartProgram
+        "$Probe" close "$Window"
+        ExpectExit 0 "at depth $Depth"
+        ;;
+    esac
+    kill "$ServerPid"
+    wait "$ServerPid" 2>/dev/null
+    ServerPid=""
+    : >"$Work/display"
+  done
+}
+
 case $Case in
   commandline) CommandLine ;;
+  depths) Depths ;;
   signals) Signals ;;
   dumbterminal) DumbTerminal ;;
   background) Background ;;

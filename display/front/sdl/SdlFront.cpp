@@ -174,6 +174,9 @@ void FrontOpen() {
   Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!Window) NoDisplay(SDL_GetError());
+  // The picture is drawn into the window's surface, which SDL cannot make on every
+  // screen (an X screen of depth 8 or 30): say so, rather than stay black.
+  if (!SDL_GetWindowSurface(Window)) NoDisplay(SDL_GetError());
   if (Driver && std::strcmp(Driver, "x11") == 0) CatchLostDisplay();
   SDL_SetWindowMinimumSize(Window, 160, 120);
   SDL_StartTextInput();
