@@ -190,7 +190,8 @@ std::array<std::optional<Glyph>, 256> ParsePcf(Bytes Data) {
   if (!Accel) Accel = NeedTable(Data, AcceleratorsTable, "accelerators");
   const std::int32_t Ascent = Accel->S32(12, "the font ascent");
   const std::int32_t Descent = Accel->S32(16, "the font descent");
-  if (Ascent < 0 || Descent < 0 || Ascent + Descent != CellHeight)
+  // Compared without adding them: a crafted file's two could overflow the sum.
+  if (Ascent < 0 || Descent < 0 || Ascent > CellHeight || Descent != CellHeight - Ascent)
     Fail("is " + std::to_string(Ascent) + "+" + std::to_string(Descent) + " pixels high; " +
          std::to_string(CellHeight) + " are needed");
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <thread>
 
 #include "Front.h"
@@ -179,6 +180,20 @@ void WakeOnSignals() {
   std::exit(1);
 }
 
+// Xlib's own handler for a lost server connection ends the process with status 1 and
+// a message that lands in the terminal's alternate screen, where no one sees it.
+// The window library loads Xlib itself, so its handler is set through the loaded one.
+int OnLostDisplay(void*) { EndForLostDisplay(); }
+
+void CatchLostDisplay() {
+  void* Xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!Xlib) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto Set = reinterpret_cast<SetHandler>(dlsym(Xlib, "XSetIOErrorHandler"))) Set(OnLostDisplay);
+  dlclose(Xlib);
+}
+
 // The drivers that can really show a window, and only where they can work: left
 // to itself SDL would also try those that show nothing, and probing for a
 // desktop that is not there makes some libraries print messages of their own.
@@ -205,12 +220,14 @@ void DefaultWindowSize(int& Width, int& Height) {
 }  // namespace
 
 void FrontClearTextScreen() {
+  KeepStandardDescriptors();
   CatchEndSignals();
   EnterAlternateScreen();
 }
 
 void FrontOpen() {
   if (Open) return;
+  KeepStandardDescriptors();
   CatchEndSignals();
   // The program keeps its own signal handlers, which bring the terminal back.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -229,6 +246,10 @@ void FrontOpen() {
   Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!Window) NoDisplay(SDL_GetError());
+  // The picture is drawn into the window's surface, which SDL cannot make on every
+  // screen (an X screen of depth 8 or 30): say so, rather than stay black.
+  if (!SDL_GetWindowSurface(Window)) NoDisplay(SDL_GetError());
+  if (Driver && std::strcmp(Driver, "x11") == 0) CatchLostDisplay();
   SDL_SetWindowMinimumSize(Window, 160, 120);
   SDL_StartTextInput();
   Open = true;
