@@ -105,7 +105,7 @@ var OrbitsPage = (function () {
   // particular, never while it is on a button or elsewhere in the page.
   function OnKeyDown(Event) {
     var Target = Event.target;
-    if (Target !== Canvas && Target !== document.body && Target !== document.documentElement) return;
+    if ([Canvas, document.body, document.documentElement, document, window].indexOf(Target) < 0) return;
     if (Stopped || BrowserKeeps(Event)) return;
     Event.preventDefault();
     var Flags = 0;
@@ -156,8 +156,8 @@ var OrbitsPage = (function () {
     if (Held) ["pointerup", "pointercancel", "lostpointercapture"].forEach(function (Name) {
       Button.addEventListener(Name, StopRepeating);
     });
-    Button.addEventListener("click", function () {
-      if (!ByPointer) Give(Press);
+    Button.addEventListener("click", function (Event) {
+      if (!ByPointer || Event.detail === 0) Give(Press);
       ByPointer = false;
     });
   }
