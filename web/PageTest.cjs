@@ -378,7 +378,8 @@ async function CheckHelpAndButtons(Page, Where) {
     `${Where}: every button is at least 44 CSS pixels each way (${Buttons.map((B) => `${Math.round(B.Right - B.Left)}x${Math.round(B.Bottom - B.Top)}`).join(" ")})`);
   Check([...Buttons, Box(Layout.Help)].every((B) => !Overlaps(B, Picture) && Inside(B, Window)),
     `${Where}: the buttons and the help lie inside the window, off the picture`);
-  Check(/[Tt]ap the picture/.test(Layout.HelpText) && /Num Lock/.test(Layout.HelpText) && /Break/.test(Layout.HelpText),
+  Check(/[Tt]ap the picture/.test(Layout.HelpText) && /Num Lock/.test(Layout.HelpText) && /Break/.test(Layout.HelpText) &&
+    /Next \(N\)/.test(Layout.HelpText) && /Clear \(C\)/.test(Layout.HelpText),
     `${Where}: the help says how to start, go on, pause and end`);
   Check(Inside(Picture, Window), `${Where}: the picture lies inside the window (${Math.round(Picture.Right - Picture.Left)}x${Math.round(Picture.Bottom - Picture.Top)})`);
   return { Picture, Buttons };
@@ -492,10 +493,21 @@ async function PauseAndEndButtons(Browser, Url, Errors) {
   await Sleep(300);
   const Paused = await Polls(Page);
   await Sleep(700);
-  Check((await Polls(Page)) === Paused, "the Pause button pauses the program");
+  const Pressed = () => Page.evaluate(() => document.getElementById("pause").getAttribute("aria-pressed"));
+  Check((await Polls(Page)) === Paused && (await Pressed()) === "true", "the Pause button pauses the program, and shows it pressed");
+  await Page.click("#pause");
+  await Sleep(300);
+  const GoneOn = await Polls(Page);
+  Check(GoneOn > Paused && (await Pressed()) === "false", "pressed again, it goes on");
+  await Page.keyboard.press("Control+NumLock");
+  await Sleep(300);
+  const PausedAgain = await Polls(Page);
+  await Sleep(300);
+  Check((await Polls(Page)) === PausedAgain && (await Pressed()) === "true", "Ctrl+Num Lock shows on the Pause button too");
   await Page.keyboard.press("x");
   await Sleep(300);
-  Check((await Polls(Page)) > Paused, "after a click on a button the keyboard still reaches the program: a key goes on");
+  Check((await Polls(Page)) > PausedAgain && (await Pressed()) === "false",
+    "after a click on a button the keyboard still reaches the program: a key goes on");
   // The keyboard's way to a button (Tab, then Enter) presses it.
   await Page.focus("#next");
   await Page.keyboard.press("Enter");
@@ -514,16 +526,24 @@ async function PauseAndEndButtons(Browser, Url, Errors) {
 
 // ---- Embedded in another site's page
 
+// The README's <iframe> snippet, as a course page on another origin would use it.
+function ReadmeFrame(Url) {
+  const Readme = fs.readFileSync(path.join(__dirname, "..", "README.md"), "utf8");
+  const Snippet = (Readme.match(/<iframe[\s\S]*?<\/iframe>/) || [""])[0];
+  return Snippet.replace('src="orbits.html"', `src="${Url}"`);
+}
+
 async function EmbeddedInFrame(Browser, Url, Errors) {
+  const Snippet = ReadmeFrame(Url);
+  if (!Check(Snippet.includes(Url), "the README has an <iframe> snippet for orbits.html")) return;
   const Host = http.createServer((Request, Response) => {
     Response.writeHead(200, { "Content-Type": "text/html" });
-    Response.end(`<!doctype html><title>Course page</title><p>Your answer: <input id="answer"></p>` +
-      `<iframe id="orbits" src="${Url}" width="800" height="500" title="Motion of planets and comets"></iframe>`);
+    Response.end(`<!doctype html><title>Course page</title><p>Your answer: <input id="answer"></p>${Snippet}`);
   });
   await new Promise((Resolve) => Host.listen(0, "127.0.0.1", Resolve));
   const Page = await OpenPage(Browser, `http://127.0.0.1:${Host.address().port}/`, Errors);
   try {
-    const Frame = await (await Page.waitForSelector("#orbits")).contentFrame();
+    const Frame = await (await Page.waitForSelector("iframe")).contentFrame();
     if (!Check((await WaitForPicture(Frame, TitleIsUp, 20)) !== null, "in a frame on another origin the title comes up")) return;
     await Sleep(300);
     const HostFocus = await Page.evaluate(() => document.activeElement.tagName);
