@@ -1,12 +1,18 @@
 // Loads the web build in headless Chromium and checks what the page shows and how
 // it takes the keyboard: the frame and the title, the caption after a key, the
-// trail of scene 1, pause, the keys left to the browser, the end, and Ctrl+Break.
+// trail of scene 1, pause, the keys left to the browser, the end, and Ctrl+Break;
+// the single file opened from a file: URL; a whole session by touch alone, with
+// Clear held; the layouts of a phone held upright and sideways; the Pause and End
+// buttons; the page in a frame on another origin; the accessibility tree; the
+// messages of a page that cannot start; and the CPU of the title wait against a
+// blank page. Each check is one async function of its own (see Main).
 //
 // node web/PageTest.cjs SITE MODULES SHOTS
-//   SITE     the built page (build/web)
+//   SITE     the built page (build/web, with orbits.html)
 //   MODULES  a node_modules folder with playwright-core
 //   SHOTS    where the screenshots go
-// The browser is ORBITS_CHROMIUM, or chromium found on PATH.
+// The browser is ORBITS_CHROMIUM, or chromium found on PATH. ORBITS_PAGE_CHECKS
+// names the checks to run (all by default).
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -557,6 +563,15 @@ async function EmbeddedInFrame(Browser, Url, Errors) {
     await Frame.click("#help");
     await Page.keyboard.press("x");
     Check((await WaitForPicture(Frame, CaptionIsUp(8), 10)) !== null, "after a click in the frame its keys go to the program");
+    // Back in the host page, then a click on the picture: that is a key, and from
+    // then on the keys are the program's again.
+    await Page.click("#answer");
+    await Frame.click("#picture");
+    const Scene = await WaitForPicture(Frame, SceneIsUp, 10);
+    await Page.keyboard.press("n");
+    Check(Scene !== null && (await WaitForPicture(Frame, CaptionIsUp(8), 10)) !== null &&
+      (await Page.evaluate(() => document.getElementById("answer").value)) === "abc x",
+    "a click on the picture in the frame is a key and takes the keys: N goes to scene 2");
   } finally {
     await Page.close();
     Host.close();
