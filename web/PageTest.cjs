@@ -159,6 +159,15 @@ async function WaitForPicture(Page, Test, Seconds) {
 }
 
 const Polls = (Page) => Page.evaluate(() => Module._WebPolls());
+// Key polls, frames, and the program's returns from the browser: all three stay
+// put while it sleeps until an event.
+const Activity = (Page) => Page.evaluate(() => [Module._WebPolls(), Module._WebPresents(), Module._WebWakes()]);
+async function SleepsFor(Page, Milliseconds) {
+  const Before = await Activity(Page);
+  await Sleep(Milliseconds);
+  const After = await Activity(Page);
+  return After.every((Count, I) => Count === Before[I]);
+}
 
 // ---- The server and the browser
 
@@ -439,6 +448,17 @@ async function HoldClear(Page, What) {
     `${What}: Clear held keeps the trail short (${Held.join(", ")} pixels), lifted it grows (${Lifted})`);
 }
 
+// Pause, then a tap on the picture goes on.
+async function PauseByTouch(Page) {
+  await Tap(Page, "#pause");
+  await Sleep(200);
+  const Paused = await SleepsFor(Page, 500);
+  const At = await Polls(Page);
+  await Tap(Page, "#picture");
+  await Sleep(300);
+  Check(Paused && (await Polls(Page)) > At, "touch: Pause pauses the program, a tap on the picture goes on");
+}
+
 // Title, three scenes with Clear held in each, the credits and the end, by taps on
 // the picture and the buttons alone, on a phone held upright.
 async function TouchOnlySession(Browser, Url, Errors) {
@@ -460,6 +480,7 @@ async function TouchOnlySession(Browser, Url, Errors) {
       await Tap(Page, "#picture");
       if (!Check((await WaitForPicture(Page, SceneIsUp, 10)) !== null, `touch: a tap on the caption starts scene ${Scene}`)) return;
       await HoldClear(Page, `touch, scene ${Scene}`);
+      if (Scene === 1) await PauseByTouch(Page);
       await Tap(Page, "#next");
       const What = Scene < 3 ? `the caption of scene ${Scene + 1}` : "the credits";
       if (!Check((await WaitForPicture(Page, NextCaption, 10)) !== null, `touch: Next in scene ${Scene} brings ${What}`)) return;
@@ -498,9 +519,9 @@ async function PauseAndEndButtons(Browser, Url, Errors) {
   await Page.click("#pause");
   await Sleep(300);
   const Paused = await Polls(Page);
-  await Sleep(700);
   const Pressed = () => Page.evaluate(() => document.getElementById("pause").getAttribute("aria-pressed"));
-  Check((await Polls(Page)) === Paused && (await Pressed()) === "true", "the Pause button pauses the program, and shows it pressed");
+  Check((await SleepsFor(Page, 700)) && (await Pressed()) === "true",
+    "the Pause button pauses the program, which sleeps until an event, and shows it pressed");
   await Page.click("#pause");
   await Sleep(300);
   const GoneOn = await Polls(Page);
@@ -525,6 +546,7 @@ async function PauseAndEndButtons(Browser, Url, Errors) {
   }, null, { timeout: 10000 }).then((Handle) => Handle.jsonValue(), () => null);
   Check(Said !== null && /\*Break\*/.test(Said), `the End button breaks the program ("${Said}")`);
   await Sleep(700);  // the pause before the last key wait
+  Check(await SleepsFor(Page, 500), "the wait for the last key sleeps until an event");
   await Page.click("#picture");
   await CheckEnded(Page, "9-end-button", "a click after the break ends the program");
   await Page.close();
@@ -693,12 +715,11 @@ async function IdleCpu(Browser, Url, Errors) {
   if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "idle: the title comes up")) return;
   console.log(`     over HTTP, the first picture ${Math.round(await Page.evaluate(() => OrbitsPage.FirstPictureAt()))} ms after the page was opened`);
   await Sleep(2000);
-  const Counts = () => Page.evaluate(() => [Module._WebPolls(), Module._WebPresents()]);
-  const Before = await Counts();
+  const Before = await Activity(Page);
   const TitleCost = await CpuOver(4);
-  const After = await Counts();
-  Check(After[0] === Before[0] && After[1] === Before[1],
-    `the title wait sleeps: no key poll and no frame in 4 s (${After[0] - Before[0]} polls, ${After[1] - Before[1]} frames)`);
+  const After = await Activity(Page);
+  Check(After.every((Count, I) => Count === Before[I]),
+    `the title wait sleeps: no key poll, frame or timer in 4 s (${After.map((Count, I) => Count - Before[I]).join(", ")})`);
   console.log(`     browser CPU while waiting on the title: ${(TitleCost * 100).toFixed(2)} % of a core; ` +
     `with a blank page: ${(BlankCost * 100).toFixed(2)} %`);
   await Page.close();
