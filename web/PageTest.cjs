@@ -296,6 +296,12 @@ async function TitleCaptionScenes(Browser, Url, Errors) {
   Check(StillHidden === HiddenAt, "while the page is hidden the program does nothing");
   Check(Shown > StillHidden && Shown - StillHidden < 5000,
     `shown again, it goes on at its pace (${Shown - StillHidden} passes in 0.5 s)`);
+  // By now the orbit retraces its own trail: once the services report only the
+  // pixels that change, the page has next to nothing to show.
+  const Retrace = await Activity(Page);
+  await Sleep(1000);
+  const Retraced = await Activity(Page);
+  console.log(`     retracing the orbit: ${Retraced[1] - Retrace[1]} frames in a second`);
 
   // Ctrl+Num Lock pauses until the next key.
   await Page.keyboard.press("Control+NumLock");
