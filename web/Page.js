@@ -312,8 +312,10 @@ Module["onAbort"] = function () {
   else
     OrbitsPage.Fail("The program stopped on an error: reload the page to start it again.");
 };
-window.addEventListener("error", function () {
+function OrbitsFailed() {
   OrbitsPage.Fail(OrbitsPage.Started() ?
     "The program stopped on an error: reload the page to start it again." :
     "The program could not start, as this copy of the page is damaged: download orbits.html again.");
-});
+}
+window.addEventListener("error", OrbitsFailed);
+window.addEventListener("unhandledrejection", OrbitsFailed);
