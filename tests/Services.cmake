@@ -1,1 +1,1 @@
-orbits_test(ServicesTest ServicesTest.cpp)
+orbits_test(services_test unit ServicesTest.cpp)

@@ -61,13 +61,13 @@ void AppendScene(std::vector<ScriptStep>& Script, double Speed, int Revolutions,
 
 int main(int ArgumentCount, char** Arguments) {
   if (ArgumentCount != 2) {
-    std::fprintf(stderr, "Usage: PictureDump FILE\n"
+    std::fprintf(stderr, "Usage: picture_dump FILE\n"
                          "Runs the program headless and writes its pictures to FILE.\n");
     return 2;
   }
   Out = std::fopen(Arguments[1], "wb");
   if (Out == nullptr) {
-    std::fprintf(stderr, "PictureDump: cannot write %s: %s\n", Arguments[1], std::strerror(errno));
+    std::fprintf(stderr, "picture_dump: cannot write %s: %s\n", Arguments[1], std::strerror(errno));
     return 1;
   }
   std::vector<ScriptStep> Script{CallAfter(1, Record), AfterPolls(0, {"k"})};
@@ -80,11 +80,11 @@ int main(int ArgumentCount, char** Arguments) {
   const HeadlessResult Result = RunHeadless(RunProgram, std::move(Script));
   WriteFailed |= std::fclose(Out) != 0;
   if (WriteFailed) {
-    std::fprintf(stderr, "PictureDump: writing %s failed\n", Arguments[1]);
+    std::fprintf(stderr, "picture_dump: writing %s failed\n", Arguments[1]);
     return 1;
   }
   if (Result.Status != 0 || Result.ScriptRanOut) {
-    std::fprintf(stderr, "PictureDump: the program did not follow the script (status %d)\n",
+    std::fprintf(stderr, "picture_dump: the program did not follow the script (status %d)\n",
                  Result.Status);
     return 1;
   }

@@ -29,7 +29,7 @@ ScriptStep SaveAfter(long long Polls, std::string Name) {
   return CallAfter(Polls, [Name = std::move(Name)] {
     const std::string Path = Directory + "/" + Name + ".png";
     if (SavePicturePng(Path, Width, Height)) return;
-    std::fprintf(stderr, "orbits_screenshots: cannot write %s\n", Path.c_str());
+    std::fprintf(stderr, "screenshots: cannot write %s\n", Path.c_str());
     SaveFailed = true;
   });
 }
@@ -56,7 +56,7 @@ std::vector<ScriptStep> Script() {
 
 int main(int ArgumentCount, char** Arguments) {
   if (ArgumentCount != 2) {
-    std::fprintf(stderr, "Usage: orbits_screenshots DIRECTORY\n"
+    std::fprintf(stderr, "Usage: screenshots DIRECTORY\n"
                          "Writes title.png, scene-1.png to scene-3.png, scene-3-third.png and\n"
                          "credits.png there.\n");
     return 2;
@@ -66,7 +66,7 @@ int main(int ArgumentCount, char** Arguments) {
   // script that no longer fits the program into a quick failure.
   const HeadlessResult Result = RunHeadless(RunProgram, Script(), 1000);
   if (Result.Status != 0) {
-    std::fprintf(stderr, "orbits_screenshots: the program did not end as scripted (status %d)\n",
+    std::fprintf(stderr, "screenshots: the program did not end as scripted (status %d)\n",
                  Result.Status);
     return 1;
   }

@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 # Build and run: the compiler, CMake, SDL, the libraries and the console fonts the glyphs come from.
-BuildPackages="cmake make g++ pkg-config libsdl2-dev zlib1g-dev libpng-dev console-setup-linux xfonts-terminus-dos"
+BuildPackages="cmake make g++ libsdl2-dev zlib1g-dev libpng-dev console-setup-linux xfonts-terminus-dos"
 # Tests: the unit test and benchmark libraries, an X server to drive the real window, and clang for the fuzzer.
 TestPackages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps libx11-dev openbox"
 # Tests: clang and its runtime for the sanitizer, fuzzing and determinism builds.

@@ -13,16 +13,11 @@ Objects=build/web-obj
 # Debian's emscripten finds its JavaScript optimiser's parser (acorn) there.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# The glyphs come from a generator that runs at build time, so it is built natively.
-cmake -S . -B "$Objects/native" -DCMAKE_BUILD_TYPE=Release -DORBITS_WINDOW=OFF -DORBITS_TESTS=OFF >/dev/null ||
-  Die "native configure (for the glyphs) failed"
-cmake --build "$Objects/native" --target orbits_display -j "$(nproc)" >/dev/null ||
-  Die "native build of the glyphs failed"
-
-emcmake cmake -S web -B "$Objects/wasm" -DCMAKE_BUILD_TYPE=Release \
-  -DORBITS_FONT_SOURCE="$PWD/$Objects/native/display/Font.cpp" -DORBITS_WEB_OUTPUT="$PWD/$Output" ||
+# The top-level project with emscripten's toolchain; it builds the glyph generator
+# natively on the way.
+emcmake cmake -S . -B "$Objects" -DCMAKE_BUILD_TYPE=Release -DORBITS_WEB_OUTPUT="$PWD/$Output" ||
   Die "web configure failed"
-cmake --build "$Objects/wasm" -j "$(nproc)" || Die "web build failed"
+cmake --build "$Objects" -j "$(nproc)" || Die "web build failed"
 
 echo
 echo "orbits: the page is in $Output/. Serve that folder over HTTP (a page opened from a file"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The pictures of a whole scripted run must be the same, byte for byte, whichever
 # compiler and optimisation level built the program: g++ and clang++, each at -O0 and
-# -O2, and the shipped g++ release build. Each builds tools/PictureDump in a directory
+# -O2, and the shipped g++ release build. Each builds tools/picture_dump in a directory
 # of its own under build/determinism/.
 set -u
 cd "$(dirname "$0")/../.." || exit 1
@@ -19,10 +19,9 @@ for Build in $Builds; do
   else
     Flags=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$Level")
   fi
-  cmake -S . -B "$Dir" -DCMAKE_CXX_COMPILER="$Compiler" "${Flags[@]}" -DORBITS_TESTS=ON \
-    -DORBITS_WINDOW=OFF >/dev/null || Die "determinism: cmake configure failed for $Build"
-  cmake --build "$Dir" -j "$(nproc)" --target PictureDump >/dev/null || Die "determinism: build failed for $Build"
-  "$Dir/tests/PictureDump" "$Dir/pictures" || Die "determinism: the run failed for $Build"
+  cmake -S . -B "$Dir" -DCMAKE_CXX_COMPILER="$Compiler" "${Flags[@]}" -DORBITS_WINDOW=OFF >/dev/null || Die "determinism: cmake configure failed for $Build"
+  cmake --build "$Dir" -j "$(nproc)" --target picture_dump >/dev/null || Die "determinism: build failed for $Build"
+  "$Dir/tools/picture_dump" "$Dir/pictures" || Die "determinism: the run failed for $Build"
   echo "$(sha256sum <"$Dir/pictures" | cut -d' ' -f1)  $Compiler $Level"
   if [ -z "$Reference" ]; then
     Reference=$Dir/pictures
