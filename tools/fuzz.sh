@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz target with clang in build/fuzz and runs it for FUZZ_SECONDS
+# Builds the fuzz target with clang in build/fuzz (preset fuzzing) and runs it for FUZZ_SECONDS
 # (default 600) from a scratch copy of the seed corpus in fuzz/corpus, which stays as
 # committed. Inputs that fail are kept in build/fuzz/failures/; any failure fails
 # the run.
@@ -11,9 +11,7 @@ EnsurePackages $BuildPackages $TestPackages $HardeningPackages
 Seconds=${FUZZ_SECONDS:-600}
 case "$Seconds" in '' | *[!0-9]*) Die "FUZZ_SECONDS must be a whole number of seconds, not '$Seconds'" ;; esac
 
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORBITS_FUZZ=ON -DORBITS_WINDOW=OFF || Die "fuzz build: cmake configure failed"
-cmake --build build/fuzz -j "$(nproc)" --target fuzz_services || Die "fuzz build failed"
+BuildPreset fuzzing
 
 Corpus=build/fuzz/corpus
 rm -rf "$Corpus" && mkdir -p "$Corpus" build/fuzz/failures || Die "cannot make $Corpus"

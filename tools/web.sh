@@ -8,16 +8,10 @@ cd "$(dirname "$0")/.." || exit 1
 # shellcheck disable=SC2086
 EnsurePackages $BuildPackages $WebPackages
 
+# The top-level project with emscripten's toolchain (preset web), which builds the
+# glyph generator natively on the way; the page goes to build/web/.
 Output=build/web
-Objects=build/web-obj
-# Debian's emscripten finds its JavaScript optimiser's parser (acorn) there.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-
-# The top-level project with emscripten's toolchain; it builds the glyph generator
-# natively on the way.
-emcmake cmake -S . -B "$Objects" -DCMAKE_BUILD_TYPE=Release -DORBITS_WEB_OUTPUT="$PWD/$Output" ||
-  Die "web configure failed"
-cmake --build "$Objects" -j "$(nproc)" || Die "web build failed"
+BuildPreset web
 
 echo
 echo "orbits: the page is in $Output/. Serve that folder over HTTP (a page opened from a file"
