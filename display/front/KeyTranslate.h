@@ -3,7 +3,7 @@
 // modifiers, the Num Lock state) to what the PC keyboard would deliver for it.
 // Nothing here knows a windowing library: each front maps its own key codes to
 // PhysicalKey and hands typed text to TranslateText.
-#include "Keyboard.h"
+#include "Front.h"
 
 // The keys by their position on a US PC keyboard, whatever the layout prints on them.
 enum class PhysicalKey : unsigned char {

@@ -1,7 +1,7 @@
 #include "BrowserKeys.h"
 
+#include "Front.h"
 #include "KeyTranslate.h"
-#include "Keyboard.h"
 
 namespace {
 
