@@ -10,7 +10,7 @@ StateVector K2{};
 StateVector K3{};
 double Distance = 0;
 
-double InverseSquare(double R) { return 1 / (R * R); }
+static double InverseSquare(double R) { return 1 / (R * R); }
 
 void Derivatives() {
   Distance = std::sqrt(EvalPoint[1] * EvalPoint[1] + EvalPoint[3] * EvalPoint[3]);
