@@ -40,10 +40,13 @@ static void CombineIncrements() {
     State[I] = State[I] + (K1[I] + 2 * K2[I] + 2 * K3[I] + Rates[I] * StepSize) / 6;
 }
 
+// The four derivatives and the combination, one line each.
 void Step() {
+  // clang-format off
   EvaluateAtState();    Derivatives();
   TakeIncrement(K1, 2); Derivatives();
   TakeIncrement(K2, 2); Derivatives();
   TakeIncrement(K3, 1); Derivatives();
   CombineIncrements();
+  // clang-format on
 }

@@ -3,10 +3,12 @@
 namespace {
 
 // The 6-bit colour value of each palette index.
+// clang-format off
 constexpr std::array<std::uint8_t, 16> PaletteValues = {
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
     0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
 };
+// clang-format on
 
 // Bits 0-2 add blue, green, red at two-thirds intensity; bits 3-5 at one-third.
 std::uint32_t EgaToRgb(std::uint8_t Value) {

@@ -60,8 +60,9 @@ std::vector<ScriptStep> During(const Stop& Where) {
 
 int main(int ArgumentCount, char** Arguments) {
   if (ArgumentCount != 2) {
-    std::fprintf(stderr, "Usage: picture_dump FILE\n"
-                         "Runs the program headless and writes its pictures to FILE.\n");
+    std::fprintf(stderr,
+                 "Usage: picture_dump FILE\n"
+                 "Runs the program headless and writes its pictures to FILE.\n");
     return 2;
   }
   Out = std::fopen(Arguments[1], "wb");

@@ -49,9 +49,10 @@ std::vector<ScriptStep> During(const Stop& Where) {
 
 int main(int ArgumentCount, char** Arguments) {
   if (ArgumentCount != 2) {
-    std::fprintf(stderr, "Usage: screenshots DIRECTORY\n"
-                         "Writes title.png, scene-N.png for each scene, scene-N-third.png for\n"
-                         "the last, and credits.png there.\n");
+    std::fprintf(stderr,
+                 "Usage: screenshots DIRECTORY\n"
+                 "Writes title.png, scene-N.png for each scene, scene-N-third.png for\n"
+                 "the last, and credits.png there.\n");
     return 2;
   }
   Directory = Arguments[1];
