@@ -4,7 +4,9 @@
 // canvas in web/, the scripted headless front of the tests in headless/). Each
 // front defines the Front functions below once; exactly one front is linked into
 // a program. A front calls nothing of the services but what this header declares
-// or includes, and may build on the helpers of this folder listed at the end.
+// or includes, and may build on the helpers of this folder listed at the end. It
+// is a library in a folder of its own here, linked with orbits_front;
+// demo/CMakeLists.txt links the program with the front of its build.
 //
 // The program is one thread, and the services call a front only from within an
 // operation of Display.h. A front delivers keys and requests from within those

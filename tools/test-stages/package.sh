@@ -33,6 +33,8 @@ Usr=$Root/root/usr
 # The program's --version and the package's version come from the same place.
 Version=$(dpkg-deb -f "$Package" Version)
 [ -x "$Usr/bin/orbits" ] || Fail "no executable usr/bin/orbits"
+# Nor would a build from another checkout: the program names no path of this one.
+grep -qaF "$PWD" "$Usr/bin/orbits" && Fail "usr/bin/orbits contains the build's path $PWD"
 Said=$("$Usr/bin/orbits" --version 2>&1) || Fail "orbits --version failed: $Said"
 [ "$Said" = "orbits $Version" ] || Fail "orbits --version says '$Said', the package is $Version"
 
