@@ -113,9 +113,9 @@ void Keys(const std::string& Keys) {
 
 // Ends each screen of the program's path from From up to Until with its key, a
 // moment apart, so that the program is at Until's first poll.
-void Advance(const Stop& From, const Stop& Until) {
+void Advance(const PathStop& From, const PathStop& Until) {
   bool Started = false;
-  for (const Stop& Where : ProgramPath()) {
+  for (const PathStop& Where : ProgramPath()) {
     Started = Started || Where == From;
     if (Where == Until) break;
     if (!Started) continue;
@@ -164,7 +164,7 @@ int main(int ArgumentCount, char** Arguments) {
   std::printf("%-26s %9s %8s %10s %10s\n", "", "polls/s", "frames/s", "program", "Xvfb");
   Sleep(1);
   Measure("waiting for a key (title)", *Shown, 4);
-  Advance({Screen::Title, 0}, {Screen::Orbit, 1});
+  Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
   // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
   Measure("scene 1, first revolution", *Shown, 1.8);
   Measure("scene 1, retracing", *Shown, 3);
@@ -173,7 +173,7 @@ int main(int ArgumentCount, char** Arguments) {
   Measure("holding c (scene 1)", *Shown, 3);
   Run("xdotool keyup c");
   // On to the last scene, the equal areas.
-  Advance({Screen::Orbit, 1}, {Screen::Orbit, SceneCount});
+  Advance({ScreenKind::Orbit, 1}, {ScreenKind::Orbit, SceneCount});
   Measure(("scene " + std::to_string(SceneCount) + ", sweeping lines").c_str(), *Shown, 4.8);
 
   kill(Program, SIGTERM);

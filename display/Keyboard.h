@@ -1,16 +1,18 @@
 #pragma once
 // The keyboard as the services see it: the type-ahead buffer of 15 keys that the
-// fronts' key presses fill (DeliverKey, Front.h), and the break, pause and end
-// requests that the services act on before their next operation.
+// fronts' key presses fill, and the break, pause and end requests that the
+// services act on before their next operation. What the fronts see of it
+// (DeliverKey, RequestEnd, KeysWaiting, RequestPending) is in Front.h.
 #include <string>
+
+#include "Front.h"
 
 constexpr int TypeAheadSize = 15;
 
-int KeysWaiting();
 bool TakeKey(std::string& Key);  // false when the buffer is empty
 void ClearTypeAhead();
 
-extern bool RequestPending;  // any of the three below
+// RequestPending (Front.h) is any of these three.
 bool TakeBreakRequest();
 bool IsPaused();
 bool EndRequested(int& Status);

@@ -76,7 +76,8 @@ TEST_P(FloodTest, BufferKeepsFifteenAndTheProgramGoesOnOrEndsAtOnce) {
       }));
       // On to the end: "n", then every later scene at its first pass, then credits.
       Script.push_back(AfterPolls(0, {NextSceneKey}));
-      for (ScriptStep& Step : Onwards({Screen::Caption, 2})) Script.push_back(std::move(Step));
+      for (ScriptStep& Step : ScriptOnwards({ScreenKind::Caption, 2}))
+        Script.push_back(std::move(Step));
       break;
     }
     case Then::Break:

@@ -119,9 +119,9 @@ TEST(FrameTest, NInSceneThreeLeadsToTheCreditsWithThePromptLineBelowTheViewport)
 }
 
 TEST(FrameTest, WholeRunEndsWithStatusZeroAndGivesTheTextScreenBack) {
-  const HeadlessResult Result = RunHeadless(RunProgram, WholeRun([](const Stop& Where) {
-    return Where.At == Screen::Orbit ? std::vector<ScriptStep>{WaitPolls(100)}
-                                     : std::vector<ScriptStep>{};
+  const HeadlessResult Result = RunHeadless(RunProgram, WholeRun([](const PathStop& Where) {
+    return Where.Kind == ScreenKind::Orbit ? std::vector<ScriptStep>{WaitPolls(100)}
+                                           : std::vector<ScriptStep>{};
   }));
   EXPECT_EQ(Result.Status, 0);
   EXPECT_FALSE(Result.ScriptRanOut);

@@ -13,6 +13,9 @@
 #include "ScriptedPath.h"
 #include "TestSupport.h"
 
+// Any key ends a wait; this one means nothing in the scenes.
+inline const std::string& AnyKey = WaitKey;
+
 inline const std::vector<ScreenLine> TitleLines = {
     {3, 31, 7, "*****************"},
     {4, 31, 14, "Velquarnostimbrel"},

@@ -186,11 +186,12 @@ TEST(SoakTest, LongRunsAllocateNothingRetraceTheFirstRevolutionAndKeepTheirEnerg
   // Scene 1 and the last scene, the equal areas, run long; any between them ends at
   // its first pass.
   bool CreditsShown = false;
-  std::vector<ScriptStep> Script = WholeRun([&](const Stop& Where) -> std::vector<ScriptStep> {
-    if (Where == Stop{Screen::Orbit, 1}) return SceneSteps(Scene1, SceneStartSpeed(1), Scene1Passes);
-    if (Where == Stop{Screen::Orbit, SceneCount})
+  std::vector<ScriptStep> Script = WholeRun([&](const PathStop& Where) -> std::vector<ScriptStep> {
+    if (Where == PathStop{ScreenKind::Orbit, 1})
+      return SceneSteps(Scene1, SceneStartSpeed(1), Scene1Passes);
+    if (Where == PathStop{ScreenKind::Orbit, SceneCount})
       return SceneSteps(Scene3, SceneStartSpeed(SceneCount), Scene3Passes);
-    if (Where.At == Screen::Credits)
+    if (Where.Kind == ScreenKind::Credits)
       return {CallAfter(1, [&CreditsShown] { CreditsShown = SceneNumber == SceneCount + 1; })};
     return {};
   });

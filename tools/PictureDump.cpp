@@ -37,8 +37,8 @@ constexpr SceneRecords Records[] = {{3, 0}, {2, 30'000}, {2, 0}};
 
 // A record at the first poll of the title, each caption and the credits; in each
 // orbit a record at each revolution's end, then the "n" one pass after the last.
-std::vector<ScriptStep> During(const Stop& Where) {
-  if (Where.At != Screen::Orbit) return {CallAfter(1, Record)};
+std::vector<ScriptStep> During(const PathStop& Where) {
+  if (Where.Kind != ScreenKind::Orbit) return {CallAfter(1, Record)};
   const SceneRecords Scene = Where.Scene <= static_cast<int>(std::size(Records))
                                  ? Records[Where.Scene - 1]
                                  : SceneRecords{2, 0};

@@ -14,33 +14,35 @@
 
 // Any key ends the title, caption and credits waits; this one means nothing in
 // the scenes. In a scene "n" ends it and "c" wipes the trail.
-inline const std::string AnyKey = "k";
+inline const std::string WaitKey = "k";
 inline const std::string NextSceneKey = "n";
 inline const std::string WipeKey = "c";
 
-enum class Screen { Title, Caption, Orbit, Credits };
+enum class ScreenKind { Title, Caption, Orbit, Credits };
 
 // One screen of a run: each waits for the key that ends it.
-struct Stop {
-  Screen At;
+struct PathStop {
+  ScreenKind Kind;
   int Scene;  // 1 to SceneCount for a caption or an orbit, else 0
 };
 
-inline bool operator==(const Stop& A, const Stop& B) { return A.At == B.At && A.Scene == B.Scene; }
+inline bool operator==(const PathStop& A, const PathStop& B) {
+  return A.Kind == B.Kind && A.Scene == B.Scene;
+}
 
 // The title, then each scene's caption and orbit, then the credits.
-inline std::vector<Stop> ProgramPath() {
-  std::vector<Stop> Path{{Screen::Title, 0}};
+inline std::vector<PathStop> ProgramPath() {
+  std::vector<PathStop> Path{{ScreenKind::Title, 0}};
   for (int Scene = 1; Scene <= SceneCount; ++Scene) {
-    Path.push_back({Screen::Caption, Scene});
-    Path.push_back({Screen::Orbit, Scene});
+    Path.push_back({ScreenKind::Caption, Scene});
+    Path.push_back({ScreenKind::Orbit, Scene});
   }
-  Path.push_back({Screen::Credits, 0});
+  Path.push_back({ScreenKind::Credits, 0});
   return Path;
 }
 
-inline const std::string& KeyThatEnds(const Stop& Where) {
-  return Where.At == Screen::Orbit ? NextSceneKey : AnyKey;
+inline const std::string& KeyThatEnds(const PathStop& Where) {
+  return Where.Kind == ScreenKind::Orbit ? NextSceneKey : WaitKey;
 }
 
 // Whether the step just taken, from a y of PreviousY, completed a revolution: y

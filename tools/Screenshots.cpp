@@ -31,12 +31,12 @@ ScriptStep SaveAfter(long long Polls, std::string Name) {
 // The title and the credits, and each orbit after one revolution; the last scene,
 // the equal areas, also a third of the way round, where a third of the time has
 // swept a third of the area.
-std::vector<ScriptStep> During(const Stop& Where) {
-  switch (Where.At) {
-    case Screen::Title: return {SaveAfter(1, "title")};
-    case Screen::Caption: return {};
-    case Screen::Credits: return {SaveAfter(1, "credits")};
-    case Screen::Orbit: break;
+std::vector<ScriptStep> During(const PathStop& Where) {
+  switch (Where.Kind) {
+    case ScreenKind::Title: return {SaveAfter(1, "title")};
+    case ScreenKind::Caption: return {};
+    case ScreenKind::Credits: return {SaveAfter(1, "credits")};
+    case ScreenKind::Orbit: break;
   }
   const std::string Name = "scene-" + std::to_string(Where.Scene);
   const long long Revolution = FirstRevolutionEnds(SceneStartSpeed(Where.Scene), 1).at(0);

@@ -96,6 +96,13 @@ void DeliverKey(KeyKind Kind, unsigned char Code = 0);
 // first request's status counts.
 void RequestEnd(int Status);
 
+// What the program will act on before it waits again: the keys in the type-ahead
+// buffer, and whether a break, pause or end request is pending. A front that
+// sleeps until an event in an idle poll (FrontPolled) looks here first, since a
+// key already delivered is an event that came. Both are cheap.
+int KeysWaiting();
+extern bool RequestPending;
+
 // For a front that runs the program more than once in one process (the headless
 // front): back to the state before ClearTextScreen, a blank picture and no keys
 // or requests.
