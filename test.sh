@@ -20,6 +20,14 @@ for Stage in $Stages; do
   [ -f "tools/test-stages/$Stage.sh" ] || Die "no test stage '$Stage'; the stages are: $AllStages"
 done
 
+# Everything at once when every stage runs, so that a fresh machine updates the
+# package lists once; otherwise each stage installs what it needs.
+if [ $# -eq 0 ]; then
+  # shellcheck disable=SC2086
+  EnsurePackages $BuildPackages $TestPackages $HardeningPackages $WebPackages $PackagePackages \
+    $FormatPackages
+fi
+
 Failed=""
 for Stage in $Stages; do
   echo "== $Stage"
