@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "Frame.h"
+#include "ProgramPath.h"
 #include "WindowCounters.h"
 
 namespace {
@@ -265,9 +266,21 @@ void Measure(pid_t Program, pid_t Floor, double Seconds, Figures& ProgramOut, Fi
   }
 }
 
-void Keys(const char* Keys) {
-  if (Run(std::string("xdotool key ") + Keys) != 0)
-    Die("xdotool failed (is the xdotool package installed?)");
+void Keys(const std::string& Keys) {
+  if (Run("xdotool key " + Keys) != 0) Die("xdotool failed (is the xdotool package installed?)");
+}
+
+// Ends each screen of the program's path from From up to Until with its key, a
+// moment apart, so that the program is at Until's first poll.
+void Advance(const PathStop& From, const PathStop& Until) {
+  bool Started = false;
+  for (const PathStop& Where : ProgramPath()) {
+    Started = Started || Where == From;
+    if (Where == Until) break;
+    if (!Started) continue;
+    Keys(KeyThatEnds(Where));
+    Sleep(0.3);
+  }
 }
 
 // The program's script, with the floor showing the frames of the run before at
@@ -275,10 +288,7 @@ void Keys(const char* Keys) {
 void RunPhases(pid_t Program, pid_t Floor, Figures* Out, Figures* FloorOut) {
   Sleep(1);
   Measure(Program, Floor, 4, Out[Title], FloorOut[Title]);
-  Keys("space");
-  Sleep(0.3);
-  Keys("space");
-  Sleep(0.2);
+  Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
   // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
   Measure(Program, Floor, 1.8, Out[Scene1], FloorOut[Scene1]);
   Measure(Program, Floor, 3, Out[Retracing], FloorOut[Retracing]);
@@ -286,14 +296,8 @@ void RunPhases(pid_t Program, pid_t Floor, Figures* Out, Figures* FloorOut) {
   Sleep(0.5);
   Measure(Program, Floor, 3, Out[HoldingC], FloorOut[HoldingC]);
   Run("xdotool keyup c");
-  Keys("n");
-  Sleep(0.3);
-  Keys("space");
-  Sleep(0.3);
-  Keys("n");
-  Sleep(0.3);
-  Keys("space");
-  Sleep(0.2);
+  // On to the last scene, the equal areas.
+  Advance({ScreenKind::Orbit, 1}, {ScreenKind::Orbit, SceneCount});
   Measure(Program, Floor, 4.8, Out[Scene3], FloorOut[Scene3]);
 }
 
@@ -416,10 +420,8 @@ void OrbitKeyTimes(int Presses, KeyTimes& Out) {
   Window W;
   const pid_t Program = Start("--program", Bench->Program, ProgramTitle, W);
   Sleep(0.3);
-  Keys("space");
-  Sleep(0.3);
-  Keys("space");
-  Sleep(2.5);  // the whole orbit is drawn
+  Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
+  Sleep(2.2);  // the whole orbit is drawn
   double Sent = 0, Time = -1;
   for (int I = 0; I < Presses; ++I) {
     XImage* Before =

@@ -4,8 +4,6 @@
 
 #include "Front.h"
 #include "Headless.h"
-#include "Keyboard.h"
-#include "Services.h"
 
 namespace {
 
@@ -127,6 +125,7 @@ void FrontPump() {
 void FrontSleep(int) {
   if (SleepStepNext() && Polls >= NextAt) Advance();
 }
+void FrontPrinted(int, std::string_view) {}
 
 void FrontPolled(bool) {
   ++Polls;

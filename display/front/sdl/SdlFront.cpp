@@ -16,10 +16,8 @@
 #include <thread>
 
 #include "Front.h"
-#include "Keyboard.h"
 #include "Pace.h"
 #include "Sdl.h"
-#include "Services.h"
 #include "Terminal.h"
 #include "WindowCounters.h"
 
@@ -49,6 +47,8 @@ bool Repeating;
 // A key pressed afresh (not a repeat) is in the type-ahead buffer: the program
 // takes it without waiting for the frame, and its change is shown at once.
 bool FreshKey;
+// The front asked for the end (a close or a signal): the pause after a break stops.
+bool EndAsked;
 // What the last poll found and whether events came since: see FrontPolled.
 bool LastPollEmpty;
 bool EventsSincePoll;
@@ -60,9 +60,14 @@ void Bump(std::atomic<long long>& Counter) {
   Counter.store(Counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
+void End(int Status) {
+  RequestEnd(Status);
+  EndAsked = true;
+}
+
 void OnWindowEvent(const SDL_WindowEvent& Event) {
   switch (Event.event) {
-    case SDL_WINDOWEVENT_CLOSE: RequestEnd(0); break;
+    case SDL_WINDOWEVENT_CLOSE: End(0); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: Sdl::RedrawAll(); break;
     case SDL_WINDOWEVENT_EXPOSED: Sdl::Reshow(); break;
     case SDL_WINDOWEVENT_HIDDEN:
@@ -79,7 +84,7 @@ void OnEvent(const SDL_Event& Event) {
   const int Before = KeysWaiting();
   EventsSincePoll = true;
   switch (Event.type) {
-    case SDL_QUIT: RequestEnd(0); break;
+    case SDL_QUIT: End(0); break;
     case SDL_WINDOWEVENT: OnWindowEvent(Event.window); break;
     case SDL_KEYDOWN:
       Repeating = Event.key.repeat != 0;
@@ -96,7 +101,7 @@ void OnEvent(const SDL_Event& Event) {
 }
 
 void TakeSignal() {
-  if (const int Signal = TakeEndSignal()) RequestEnd(128 + Signal);
+  if (const int Signal = TakeEndSignal()) End(128 + Signal);
 }
 
 // Handles the events already in SDL's queue.
@@ -328,8 +333,9 @@ void FrontSleep(int Milliseconds) {
   // A close or an end signal cuts the pause short: the program ends at once.
   const double Until = Now() + Milliseconds / 1000.0;
   if (Sdl::HasChanges()) Sdl::Present();
-  int Status = 0;
-  for (double Left = Until - Now(); Left > 0 && !EndRequested(Status); Left = Until - Now()) WaitOnce(Left);
+  for (double Left = Until - Now(); Left > 0 && !EndAsked; Left = Until - Now()) WaitOnce(Left);
 }
 
 [[noreturn]] void FrontExit(int Status) { std::exit(Status); }
+
+void FrontPrinted(int, std::string_view) {}
