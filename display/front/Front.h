@@ -124,9 +124,12 @@ void PumpAfterOperations(int Count);
 //
 // Pace.h: the steady clock of the key polls and the decision of when to present.
 // A front gives PaceActions (its clock, whether it has changes to show, Present,
-// a wait that wakes early for an event); StartPace in FrontOpen with the display's
-// refresh rate; PaceTick in FrontPolled; PaceShowIfDue in FrontPump;
-// PaceWaitForEvent in FrontWaitForEvent and PaceSleep in FrontSleep.
+// a wait that wakes early for an event, and if it likes a wait for the frame that
+// lets a held key's repeats pass); StartPace in FrontOpen with the display's
+// refresh rate; PaceTick in FrontPolled (with Idle, to sleep until an event, and
+// KeyTaken set when the poll takes a fresh key, to show its change at once);
+// PaceShowIfDue in FrontPump; PaceWaitForEvent in FrontWaitForEvent and PaceSleep
+// in FrontSleep.
 //
 // KeyTranslate.h: a key as any platform describes it (the key's position as a
 // PhysicalKey, the modifiers, the Num Lock state, the layout's character) to the
