@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "Front.h"
-#include "Keyboard.h"
 #include "Pace.h"
 #include "Sdl.h"
 #include "Terminal.h"
@@ -250,6 +249,8 @@ void FrontSleep(int Milliseconds) {
 }
 
 [[noreturn]] void FrontExit(int Status) { std::exit(Status); }
+
+void FrontPrinted(int, std::string_view) {}
 
 // The window system's header last: its names (Window, Status, Bool) clash with ours.
 #include <SDL_syswm.h>
