@@ -26,7 +26,8 @@ int PrintAndEnd(const char* Text) {
 
 int main(int ArgumentCount, char** Arguments) {
   if (ArgumentCount > 1) {
-    const bool Help = std::strcmp(Arguments[1], "--help") == 0 || std::strcmp(Arguments[1], "-h") == 0;
+    const bool Help =
+        std::strcmp(Arguments[1], "--help") == 0 || std::strcmp(Arguments[1], "-h") == 0;
     const bool Version = std::strcmp(Arguments[1], "--version") == 0;
     if ((Help || Version) && ArgumentCount == 2)
       return PrintAndEnd(Help ? "Usage: orbits\n"

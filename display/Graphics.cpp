@@ -21,7 +21,7 @@ double XScale, YScale;
 constexpr int PixelLimit = 1 << 20;
 
 int RoundToPixel(double Value) {
-  Value = std::nearbyint(Value);  // ties to even in the default rounding mode
+  Value = std::nearbyint(Value);                   // ties to even in the default rounding mode
   if (!(Value > -PixelLimit)) return -PixelLimit;  // NaN too
   if (Value > PixelLimit) return PixelLimit;
   return static_cast<int>(Value);
@@ -363,8 +363,8 @@ void Circle(float X, float Y, float Radius, int Colour) {
     PlotClipped(Cx - Dy, Cy - Sx, C, Changed);
   };
   const int Reach = R < 0 ? -R : R;
-  if (Cx + Reach < Viewport.X1 || Cx - Reach > Viewport.X2 ||
-      Cy + Squeeze(Reach) < Viewport.Y1 || Cy - Squeeze(Reach) > Viewport.Y2) {
+  if (Cx + Reach < Viewport.X1 || Cx - Reach > Viewport.X2 || Cy + Squeeze(Reach) < Viewport.Y1 ||
+      Cy - Squeeze(Reach) > Viewport.Y2) {
     // The outline misses the viewport.
   } else if (R <= 0) {
     PlotEight(0, R);  // the walk's first pixels are its last
@@ -372,8 +372,9 @@ void Circle(float X, float Y, float Radius, int Colour) {
     // A small circle is walked whole; a large one only where it may be seen.
     constexpr int SmallRadius = 256;
     const std::array<StepRange, 3> Ranges =
-        R <= SmallRadius ? std::array<StepRange, 3>{StepRange{0, R}, StepRange{1, 0}, StepRange{1, 0}}
-                         : VisibleCircleSteps(Cx, Cy, R);
+        R <= SmallRadius
+            ? std::array<StepRange, 3>{StepRange{0, R}, StepRange{1, 0}, StepRange{1, 0}}
+            : VisibleCircleSteps(Cx, Cy, R);
     for (const StepRange& Range : Ranges) {
       if (Range.First > Range.Last) continue;
       int Dx = Range.First, Dy = CircleY(Range.First, R);

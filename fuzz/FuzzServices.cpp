@@ -42,8 +42,7 @@
 // code keeps both.
 // Nor do they call the memory functions, which the sanitizer and the fuzzer intercept
 // and trace.
-#define PICTURE_CHECK \
-  __attribute__((no_sanitize("coverage", "address", "undefined"), no_builtin))
+#define PICTURE_CHECK __attribute__((no_sanitize("coverage", "address", "undefined"), no_builtin))
 
 namespace {
 
@@ -73,12 +72,9 @@ std::uint32_t Bytes(int Count) {
 int Int() {
   const std::uint8_t Selector = Byte();
   switch (Selector % 4) {
-    case 0:
-      return (Selector >> 2) - 8;
-    case 1:
-      return static_cast<std::int8_t>(Byte());
-    case 2:
-      return static_cast<std::int16_t>(Bytes(2));
+    case 0: return (Selector >> 2) - 8;
+    case 1: return static_cast<std::int8_t>(Byte());
+    case 2: return static_cast<std::int16_t>(Bytes(2));
     default:
       if (Selector == 0xFF) return static_cast<std::int32_t>(Bytes(4));
       return static_cast<int>(Bytes(2) % 704) - 32;
@@ -116,12 +112,9 @@ float Real() {
       std::memcpy(&Value, &Bits, sizeof Value);
       return Value;
     }
-    case 1:
-      return static_cast<float>(static_cast<std::int16_t>(Bytes(2))) / 64;
-    case 2:
-      return static_cast<float>(static_cast<std::int16_t>(Bytes(2)));
-    default:
-      return Specials[(Selector >> 2) % std::size(Specials)];
+    case 1: return static_cast<float>(static_cast<std::int16_t>(Bytes(2))) / 64;
+    case 2: return static_cast<float>(static_cast<std::int16_t>(Bytes(2)));
+    default: return Specials[(Selector >> 2) % std::size(Specials)];
   }
 }
 
@@ -144,21 +137,11 @@ std::vector<ScriptStep> ReadScript() {
         Script.push_back(AfterPolls(After, Keys));
         break;
       }
-      case 1:
-        Script.push_back(AfterPolls(After, std::vector<std::string>(1000, Key())));
-        break;
-      case 2:
-        Script.push_back(BreakAfter(After));
-        break;
-      case 3:
-        Script.push_back(PauseAfter(After));
-        break;
-      case 4:
-        Script.push_back(CloseAfter(After));
-        break;
-      default:
-        Script.push_back(StopAfter(After));
-        break;
+      case 1: Script.push_back(AfterPolls(After, std::vector<std::string>(1000, Key()))); break;
+      case 2: Script.push_back(BreakAfter(After)); break;
+      case 3: Script.push_back(PauseAfter(After)); break;
+      case 4: Script.push_back(CloseAfter(After)); break;
+      default: Script.push_back(StopAfter(After)); break;
     }
   }
   return Script;
@@ -183,8 +166,6 @@ unsigned char Before[ScreenHeight][ScreenWidth];
 bool FaultExpected;  // the operation under way has an argument out of range
 bool MayEnd;         // the operation under way may end the program (a poll, the end)
 
-// Every pixel that differs from the copy within Changed, and the pixels around it,
-// lies in Area and has Colour (-1 allows any); then the copy takes them.
 // Columns X1..X2 of two rows are the same; eight at a time.
 PICTURE_CHECK bool SameColumns(const unsigned char* A, const unsigned char* B, int X1, int X2) {
   int X = X1;
@@ -210,14 +191,15 @@ PICTURE_CHECK inline std::uint64_t NonZeroBytes(std::uint64_t Word) {
 }
 
 // Every pixel of Now that differs from Was in columns X1..X2 lies in From..To and,
-// unless Colour is -1, has Colour: one at a time, or eight at a time.
-PICTURE_CHECK bool PixelsAllowed(const unsigned char* Now, const unsigned char* Was, int X1,
-                                 int X2, int From, int To, int Colour) {
+// unless Colour is -1, has Colour.
+PICTURE_CHECK bool PixelsAllowed(const unsigned char* Now, const unsigned char* Was, int X1, int X2,
+                                 int From, int To, int Colour) {
   for (int X = X1; X <= X2; ++X)
-    if (Now[X] != Was[X] && (X < From || X > To || (Colour >= 0 && Now[X] != Colour)))
-      return false;
+    if (Now[X] != Was[X] && (X < From || X > To || (Colour >= 0 && Now[X] != Colour))) return false;
   return true;
 }
+
+// The same, eight pixels at a time where they are all the same or all allowed.
 PICTURE_CHECK bool ChangesAllowed(const unsigned char* Now, const unsigned char* Was, int X1,
                                   int X2, int From, int To, int Colour) {
   const std::uint64_t Ink = 0x0101010101010101ULL * static_cast<std::uint8_t>(Colour);
@@ -234,6 +216,8 @@ PICTURE_CHECK bool ChangesAllowed(const unsigned char* Now, const unsigned char*
   return PixelsAllowed(Now, Was, X, X2, From, To, Colour);
 }
 
+// Every pixel that differs from the copy within Changed, and the pixels around it,
+// lies in Area and has Colour (-1 allows any); then the copy takes them.
 PICTURE_CHECK void ExpectChangesIn(const PixelRect& Changed, const Rect& Area, int Colour,
                                    const char* What) {
   if (IsEmpty(Changed)) return;
@@ -277,7 +261,8 @@ PixelRect TakeChanges() {
 // The copy is the picture: no change went unreported.
 PICTURE_CHECK void ExpectAllReported() {
   for (int Y = 0; Y < ScreenHeight; ++Y)
-    if (!SameColumns(Before[Y], Picture[Y], 0, ScreenWidth - 1)) Fail("a pixel changed outside every reported rectangle");
+    if (!SameColumns(Before[Y], Picture[Y], 0, ScreenWidth - 1))
+      Fail("a pixel changed outside every reported rectangle");
 }
 
 // No pixel has a bit above the four of a colour; one pass with no branch per pixel.
@@ -334,7 +319,8 @@ void DoSetViewport() {
   if (Faults) return Call(true, [&] { SetViewport(X1, Y1, X2, Y2, Fill, Border); });
   Viewport = {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
   const Rect Framed = {Viewport.X1 - 1, Viewport.Y1 - 1, Viewport.X2 + 1, Viewport.Y2 + 1};
-  Call(false, [&] { SetViewport(X1, Y1, X2, Y2, Fill, Border); }, Framed);
+  Call(
+      false, [&] { SetViewport(X1, Y1, X2, Y2, Fill, Border); }, Framed);
   ExpectFramed(Framed, Fill, Border);
 }
 
@@ -345,24 +331,18 @@ void CheckKey(const std::string& Key) {
 void RunOperations() {
   while (InputLeft > 0) {
     switch (Byte() % 14) {
-      case 0:
-        Call(false, [] { ClearTextScreen(); });
-        break;
+      case 0: Call(false, [] { ClearTextScreen(); }); break;
       case 1:
         Call(false, [] { SetGraphicsMode(); });
         Viewport = WholeScreen;
         break;
-      case 2:
-        DoSetViewport();
-        break;
+      case 2: DoSetViewport(); break;
       case 3: {
         const float X1 = Real(), Y1 = Real(), X2 = Real(), Y2 = Real();
         Call(X1 == X2 || Y1 == Y2, [&] { SetWindow(X1, Y1, X2, Y2); });
         break;
       }
-      case 4:
-        Draw(0, [] { ClearViewport(); });
-        break;
+      case 4: Draw(0, [] { ClearViewport(); }); break;
       case 5: {
         const float X = Real(), Y = Real(), R = Real();
         const int C = Int();
@@ -415,9 +395,7 @@ void RunOperations() {
         MayEnd = false;
         break;
       }
-      default:
-        MayEnd = true;
-        EndProgram();
+      default: MayEnd = true; EndProgram();
     }
   }
 }

@@ -24,7 +24,7 @@ if(TARGET orbits_window)
     set_tests_properties(WindowEndToEnd.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)
   endforeach()
   # The program against a hostile machine: outputs, terminals, signals, X faults.
-  foreach(Case commandline xlost signals dumbterminal background descriptors depths)
+  foreach(Case commandline xlost signals dumbterminal background descriptors depths nomanager)
     add_test(NAME Faults.${Case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/faults.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)
     set_tests_properties(Faults.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)

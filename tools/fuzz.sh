@@ -2,9 +2,10 @@
 # Builds the fuzz targets with clang in build/fuzz (preset fuzzing) and runs them: the
 # display services for FUZZ_SECONDS (default 600) from a scratch copy of the seed
 # corpus in fuzz/corpus, which stays as committed, in FUZZ_WORKERS parallel workers
-# (default 1); then the font readers for a tenth of that (at least 10 seconds), from
-# the fonts the glyphs come from and the malformed fonts kept in tests/fonts. Inputs
-# that fail are kept in build/fuzz/failures/; any failure fails the run.
+# (default 1); then the
+# font readers for a tenth of that (at least 10 seconds), from the fonts the glyphs
+# come from and the malformed fonts kept in tests/fonts. Inputs that fail are kept in
+# build/fuzz/failures/; any failure fails the run.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 . tools/common.sh

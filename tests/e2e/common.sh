@@ -84,6 +84,13 @@ Expect() {
   [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' at ($2,$3)-($4,$5), saw '$Seen'"
 }
 
+# ExpectScreen WHAT X1 Y1 X2 Y2 EXPECTED: the same for the screen's own pixels.
+ExpectScreen() {
+  local Seen
+  Seen=$("$Probe" screen "$Work/screen.xwd" "$2" "$3" "$4" "$5" 2>&1)
+  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' on the screen at ($2,$3)-($4,$5), saw '$Seen'"
+}
+
 # ExpectExit STATUS: the program ends within a few seconds with that status.
 ExpectExit() {
   for _ in $(seq 100); do kill -0 "$ProgramPid" 2>/dev/null || break; sleep 0.05; done

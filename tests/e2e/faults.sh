@@ -199,8 +199,26 @@ Depths() {
   done
 }
 
+NoManager() {
+  # With no window manager, full screen is asked for and nothing happens to the
+  # window: the picture stays laid out for the window's real size, not the screen's.
+  StartServer
+  StartProgram
+  eval "$(xdotool getwindowgeometry --shell "$Window")"
+  WaitForPlace "$X $Y 1280 960"
+  for Toggle in on off; do
+    xdotool key alt+Return
+    sleep 1
+    WaitForPlace "$X $Y 1280 960"
+    Expect "the title, after full screen $Toggle" 200 168 423 181 "0 13"
+  done
+  "$Probe" close "$Window"
+  ExpectExit 0
+}
+
 case $Case in
   commandline) CommandLine ;;
+  nomanager) NoManager ;;
   depths) Depths ;;
   signals) Signals ;;
   dumbterminal) DumbTerminal ;;

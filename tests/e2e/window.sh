@@ -7,13 +7,6 @@ set -u
 Case=$1 Program=$2 Probe=$3
 . "$(dirname "$0")/common.sh"
 
-# ExpectScreen WHAT X1 Y1 X2 Y2 EXPECTED: as Expect, for the screen's own pixels.
-ExpectScreen() {
-  local Seen
-  Seen=$("$Probe" screen "$Work/screen.xwd" "$2" "$3" "$4" "$5" 2>&1)
-  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' on the screen at ($2,$3)-($4,$5), saw '$Seen'"
-}
-
 Frame() {
   StartServer
   StartProgram

@@ -26,6 +26,7 @@ WindowCounters OwnCounters;
 }
 WindowCounters* Counters = &OwnCounters;
 SDL_Window* Sdl::Window;
+int Sdl::WindowWidth, Sdl::WindowHeight;
 
 double Sdl::Now() {
   using namespace std::chrono;
@@ -54,7 +55,6 @@ bool LastPollEmpty;
 bool EventsSincePoll;
 
 using Sdl::Now;
-using Sdl::Window;
 
 void Bump(std::atomic<long long>& Counter) {
   Counter.store(Counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -65,10 +65,15 @@ void End(int Status) {
   EndAsked = true;
 }
 
+void ReadWindowSize();  // at the end of this file, after the window system's header
+
 void OnWindowEvent(const SDL_WindowEvent& Event) {
   switch (Event.event) {
     case SDL_WINDOWEVENT_CLOSE: End(0); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: Sdl::RedrawAll(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      ReadWindowSize();
+      Sdl::RedrawAll();
+      break;
     case SDL_WINDOWEVENT_EXPOSED: Sdl::Reshow(); break;
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED: Sdl::SetHidden(true); break;
@@ -248,20 +253,21 @@ void FrontOpen() {
 
   int Width = 0, Height = 0;
   DefaultWindowSize(Width, Height);
-  Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+  Sdl::Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!Window) NoDisplay(SDL_GetError());
+  if (!Sdl::Window) NoDisplay(SDL_GetError());
   // The picture is drawn into the window's surface, which SDL cannot make on every
   // screen (an X screen of depth 8 or 30): say so, rather than stay black.
-  if (!SDL_GetWindowSurface(Window)) NoDisplay(SDL_GetError());
+  if (!SDL_GetWindowSurface(Sdl::Window)) NoDisplay(SDL_GetError());
   if (Driver && std::strcmp(Driver, "x11") == 0) CatchLostDisplay();
-  SDL_SetWindowMinimumSize(Window, 160, 120);
+  ReadWindowSize();
+  SDL_SetWindowMinimumSize(Sdl::Window, 160, 120);
   SDL_StartTextInput();
   Open = true;
   Sdl::SetHidden(false);
 
   SDL_DisplayMode Mode{};
-  const int Display = SDL_GetWindowDisplayIndex(Window);
+  const int Display = SDL_GetWindowDisplayIndex(Sdl::Window);
   const double Rate = SDL_GetCurrentDisplayMode(Display < 0 ? 0 : Display, &Mode) == 0 ? Mode.refresh_rate : 0;
   StartPace(Clock, Now(), Rate);
   WakeOnSignals();
@@ -280,8 +286,8 @@ void FrontClose() {
   const char* Driver = SDL_GetCurrentVideoDriver();
   if (Driver && std::strcmp(Driver, "x11") == 0) return;
   Sdl::ForgetPicture();
-  SDL_DestroyWindow(Window);
-  Window = nullptr;
+  SDL_DestroyWindow(Sdl::Window);
+  Sdl::Window = nullptr;
   SDL_Quit();
 }
 
@@ -339,3 +345,35 @@ void FrontSleep(int Milliseconds) {
 [[noreturn]] void FrontExit(int Status) { std::exit(Status); }
 
 void FrontPrinted(int, std::string_view) {}
+
+// The window system's header last: its names (Window, Status, Bool) clash with ours.
+#include <SDL_syswm.h>
+
+namespace {
+
+// Asks the X server for the window's size: SDL takes a full-screen request as done
+// even where no window manager carries it out, and then believes the window has
+// the screen's size. Through the loaded Xlib, as for its error handler.
+void ReadWindowSize() {
+  Sdl::WindowWidth = Sdl::WindowHeight = 0;
+  SDL_SysWMinfo Info;
+  SDL_VERSION(&Info.version);
+  if (!SDL_GetWindowWMInfo(Sdl::Window, &Info) || Info.subsystem != SDL_SYSWM_X11) return;
+  void* Xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!Xlib) return;
+  using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*,
+                              unsigned*, unsigned*, unsigned*);
+  if (auto Get = reinterpret_cast<GetGeometry>(dlsym(Xlib, "XGetGeometry"))) {
+    unsigned long Root;
+    int X, Y;
+    unsigned Width, Height, Border, Depth;
+    if (Get(Info.info.x11.display, Info.info.x11.window, &Root, &X, &Y, &Width, &Height, &Border,
+            &Depth)) {
+      Sdl::WindowWidth = static_cast<int>(Width);
+      Sdl::WindowHeight = static_cast<int>(Height);
+    }
+  }
+  dlclose(Xlib);
+}
+
+}  // namespace
