@@ -1,11 +1,12 @@
 // Runs the program with its real window in an X server of its own (Xvfb) and
 // prints what it costs beside a floor: a minimal loop of its own that shows the
-// same rectangles, at the same times, in the same kind of window surface (those
-// the program showed in the run before, while this run goes on beside it, so
-// that both see the same load on the machine). Each
-// phase gives the CPU of both (in % of one core) and their ratio; then the time
-// from a key (an X test key event) to the first window pixel it changes, for the
-// title's key and for "c" in an orbit, beside the floor showing the same change.
+// same rectangles, at the same times, in the same kind of window surface. The
+// floor runs at the same time as the program, in a second X server, showing the
+// frames the program showed in the run before and getting the same keys, so that
+// both see the same load on the machine. Each phase gives the CPU of both (in %
+// of one core) and the median of the runs' ratios; then the time from a key (an
+// X test key event) to the first window pixel it changes, for the title's key and
+// for "c" in an orbit, beside the floor showing the same change.
 //
 // Run by hand: build/bench/window_bench [RUNS] (default 5; the figures are the
 // medians over the runs, the key times the median and 95th percentile of all
@@ -89,8 +90,7 @@ constexpr const char* FloorTitle = "Floor";
   const int Width = Log.Width > 0 ? Log.Width : 1280;
   const int Height = Log.Height > 0 ? Log.Height : 960;
   SDL_Window* FloorWindow =
-      // At the left of the screen, beside the program's window in its middle.
-      SDL_CreateWindow(FloorTitle, 0, SDL_WINDOWPOS_CENTERED, Width, Height,
+      SDL_CreateWindow(FloorTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!FloorWindow) Die("the floor has no window");
   SDL_StartTextInput();
@@ -169,12 +169,22 @@ std::string Output(const std::string& Command) {
   return Text;
 }
 
-pid_t Server;
+// An X server of its own for the program and one for the floor, each with the
+// bench's own connection to it: both windows have the focus and get the same keys.
+struct XServer {
+  pid_t Pid = 0;
+  std::string Name;  // the display, ":N"
+  Display* X = nullptr;
+  int DamageBase = 0;
+};
+XServer Servers[2];
+XServer& ProgramServer = Servers[0];
+XServer& FloorServer = Servers[1];
 int Memory;
 Shared* Bench;
 const char* Self;
 
-pid_t StartServer() {
+void StartServer(XServer& Server) {
   int Pipe[2];
   if (pipe(Pipe) != 0) Die("no pipe");
   const pid_t Child = fork();
@@ -183,7 +193,7 @@ pid_t StartServer() {
     const std::string Fd = std::to_string(Pipe[1]);
     const int Null = open("/dev/null", O_WRONLY);
     dup2(Null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "3900x1080x24", "-nolisten",
+    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
            "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -193,13 +203,25 @@ pid_t StartServer() {
   close(Pipe[0]);
   if (Got <= 0) Die("Xvfb did not start (is the xvfb package installed?)");
   Number[std::strcspn(Number, "\n")] = 0;
-  setenv("DISPLAY", (std::string(":") + Number).c_str(), 1);
-  return Child;
+  Server.Pid = Child;
+  Server.Name = std::string(":") + Number;
+  Server.X = XOpenDisplay(Server.Name.c_str());
+  int Error = 0, Major = 0, Minor = 0;
+  if (!Server.X || !XDamageQueryExtension(Server.X, &Server.DamageBase, &Error) ||
+      !XTestQueryExtension(Server.X, &Error, &Error, &Major, &Minor))
+    Die("the X server has no damage or test extension");
+  XDamageQueryVersion(Server.X, &Major, &Minor);
+}
+
+// xdotool with Arguments on Server.
+int Xdotool(const XServer& Server, const std::string& Arguments) {
+  return Run("DISPLAY=" + Server.Name + " xdotool " + Arguments);
 }
 
 // Starts this executable again as the program or the floor; returns once it has
 // shown its first frame, with its window focused.
-pid_t Start(const char* Mode, WindowCounters& Shown, const char* Title, Window& XWindow) {
+pid_t Start(const char* Mode, WindowCounters& Shown, const char* Title, const XServer& Server,
+            Window& XWindow) {
   new (&Shown) WindowCounters;
   const double Begin = Now();
   const pid_t Child = fork();
@@ -207,6 +229,7 @@ pid_t Start(const char* Mode, WindowCounters& Shown, const char* Title, Window& 
     // A terminal would be switched to its alternate screen, hiding these figures.
     const int Null = open("/dev/null", O_WRONLY);
     dup2(Null, STDOUT_FILENO);
+    setenv("DISPLAY", Server.Name.c_str(), 1);
     const std::string Fd = std::to_string(Memory);
     execl("/proc/self/exe", Self, Mode, Fd.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -216,10 +239,11 @@ pid_t Start(const char* Mode, WindowCounters& Shown, const char* Title, Window& 
     Sleep(0.0005);
   }
   // By its process too: the window of one just ended may not have gone yet.
-  const std::string Search = "xdotool search --sync --onlyvisible --pid " + std::to_string(Child) +
+  const std::string Search = "DISPLAY=" + Server.Name +
+                             " xdotool search --sync --onlyvisible --pid " + std::to_string(Child) +
                              " --name '^" + std::string(Title) + "$'";
   XWindow = std::strtoul(Output(Search).c_str(), nullptr, 10);
-  if (XWindow == 0 || Run("xdotool windowfocus --sync " + std::to_string(XWindow)) != 0)
+  if (XWindow == 0 || Xdotool(Server, "windowfocus --sync " + std::to_string(XWindow)) != 0)
     Die("cannot focus the window (is the xdotool package installed?)");
   return Child;
 }
@@ -266,9 +290,17 @@ void Measure(pid_t Program, pid_t Floor, double Seconds, Figures& ProgramOut, Fi
   }
 }
 
-void Keys(const std::string& Keys) {
-  if (Run("xdotool key " + Keys) != 0) Die("xdotool failed (is the xdotool package installed?)");
+// While the floor runs beside the program, its window gets the same keys: they
+// only wake it up, as a held key's repeats wake the program.
+bool FloorListens;
+
+void SendKeys(const std::string& Arguments) {
+  if (Xdotool(ProgramServer, Arguments) != 0 ||
+      (FloorListens && Xdotool(FloorServer, Arguments) != 0))
+    Die("xdotool failed (is the xdotool package installed?)");
 }
+
+void Keys(const std::string& Keys) { SendKeys("key " + Keys); }
 
 // Ends each screen of the program's path from From up to Until with its key, a
 // moment apart, so that the program is at Until's first poll.
@@ -284,7 +316,7 @@ void Advance(const PathStop& From, const PathStop& Until) {
 }
 
 // The program's script, with the floor showing the frames of the run before at
-// the same times; the keys go to the program's window only.
+// the same times.
 void RunPhases(pid_t Program, pid_t Floor, Figures* Out, Figures* FloorOut) {
   Sleep(1);
   Measure(Program, Floor, 4, Out[Title], FloorOut[Title]);
@@ -292,10 +324,10 @@ void RunPhases(pid_t Program, pid_t Floor, Figures* Out, Figures* FloorOut) {
   // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
   Measure(Program, Floor, 1.8, Out[Scene1], FloorOut[Scene1]);
   Measure(Program, Floor, 3, Out[Retracing], FloorOut[Retracing]);
-  Run("xdotool keydown c");
+  SendKeys("keydown c");
   Sleep(0.5);
   Measure(Program, Floor, 3, Out[HoldingC], FloorOut[HoldingC]);
-  Run("xdotool keyup c");
+  SendKeys("keyup c");
   // On to the last scene, the equal areas.
   Advance({ScreenKind::Orbit, 1}, {ScreenKind::Orbit, SceneCount});
   Measure(Program, Floor, 4.8, Out[Scene3], FloorOut[Scene3]);
@@ -303,18 +335,19 @@ void RunPhases(pid_t Program, pid_t Floor, Figures* Out, Figures* FloorOut) {
 
 // ---- From a key to the screen
 
-Display* X;
-int DamageEventBase;
-
 // The window's pixels, whole.
-XImage* Snapshot(Window W, int Width, int Height) {
-  return XGetImage(X, W, 0, 0, Width, Height, AllPlanes, ZPixmap);
+XImage* Snapshot(const XServer& Server, Window W) {
+  const WindowFrameLog& Log = Bench->Logs[Bench->Writing];
+  return XGetImage(Server.X, W, 0, 0, Log.Width, Log.Height, AllPlanes, ZPixmap);
 }
 
 // Sends the key and returns the seconds until the window first shows a change:
 // any pixel unlike Before, or (Wiped) one that was lit and is now black, which
 // the trace itself never does. Negative when none comes within a second.
-double KeyToScreen(Window W, KeyCode Key, const XImage* Before, bool Wiped) {
+double KeyToScreen(const XServer& Server, Window W, KeySym Symbol, const XImage* Before,
+                   bool Wiped) {
+  Display* X = Server.X;
+  const KeyCode Key = XKeysymToKeycode(X, Symbol);
   const Damage Watch = XDamageCreate(X, W, XDamageReportRawRectangles);
   XSync(X, False);
   while (XPending(X)) {
@@ -334,7 +367,7 @@ double KeyToScreen(Window W, KeyCode Key, const XImage* Before, bool Wiped) {
     }
     XEvent Event;
     XNextEvent(X, &Event);
-    if (Event.type != DamageEventBase + XDamageNotify) continue;
+    if (Event.type != Server.DamageBase + XDamageNotify) continue;
     const double Arrived = Now();
     const XRectangle Area = reinterpret_cast<XDamageNotifyEvent&>(Event).area;
     const int X1 = std::max<int>(Area.x, 0), Y1 = std::max<int>(Area.y, 0);
@@ -378,14 +411,13 @@ struct KeyTimes {
 std::mt19937 Random(17);
 
 // The floor in key mode shows the program's rectangles at each press.
-void FloorKeyTimes(KeyCode Key, int Presses, std::vector<double>& Out) {
+void FloorKeyTimes(KeySym Key, int Presses, std::vector<double>& Out) {
   Window W;
-  const pid_t Floor = Start("--floor-keys", Bench->Floor, FloorTitle, W);
+  const pid_t Floor = Start("--floor-keys", Bench->Floor, FloorTitle, FloorServer, W);
   Sleep(0.3);
   for (int I = 0; I < Presses; ++I) {
-    XImage* Before =
-        Snapshot(W, Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height);
-    const double Time = KeyToScreen(W, Key, Before, false);
+    XImage* Before = Snapshot(FloorServer, W);
+    const double Time = KeyToScreen(FloorServer, W, Key, Before, false);
     XDestroyImage(Before);
     if (Time >= 0) Out.push_back(Time);
     Sleep(0.05 + std::uniform_real_distribution<double>(0, 0.03)(Random));
@@ -394,48 +426,44 @@ void FloorKeyTimes(KeyCode Key, int Presses, std::vector<double>& Out) {
 }
 
 void TitleKeyTimes(int Presses, KeyTimes& Out) {
-  const KeyCode Space = XKeysymToKeycode(X, XK_space);
   for (int I = 0; I < Presses; ++I) {
     Bench->Logs[Bench->Writing].Frames.store(0);
     Bench->Logs[Bench->Writing].Rects = 0;
     Window W;
-    const pid_t Program = Start("--program", Bench->Program, ProgramTitle, W);
+    const pid_t Program = Start("--program", Bench->Program, ProgramTitle, ProgramServer, W);
     Sleep(0.2 + std::uniform_real_distribution<double>(0, 0.05)(Random));
-    XImage* Before =
-        Snapshot(W, Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height);
+    XImage* Before = Snapshot(ProgramServer, W);
     const double Sent = Now();
-    const double Time = KeyToScreen(W, Space, Before, false);
+    const double Time = KeyToScreen(ProgramServer, W, XK_space, Before, false);
     XDestroyImage(Before);
     if (Time >= 0) Out.Program.push_back(Time);
     Stop(Program);
     if (I == 0) TakeKeyRects(Sent + Time);
   }
-  FloorKeyTimes(Space, Presses, Out.Floor);
+  FloorKeyTimes(XK_space, Presses, Out.Floor);
 }
 
 void OrbitKeyTimes(int Presses, KeyTimes& Out) {
-  const KeyCode C = XKeysymToKeycode(X, XK_c);
   Bench->Logs[Bench->Writing].Frames.store(0);
   Bench->Logs[Bench->Writing].Rects = 0;
   Window W;
-  const pid_t Program = Start("--program", Bench->Program, ProgramTitle, W);
+  const pid_t Program = Start("--program", Bench->Program, ProgramTitle, ProgramServer, W);
   Sleep(0.3);
   Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
   Sleep(2.2);  // the whole orbit is drawn
   double Sent = 0, Time = -1;
   for (int I = 0; I < Presses; ++I) {
-    XImage* Before =
-        Snapshot(W, Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height);
+    XImage* Before = Snapshot(ProgramServer, W);
     Sleep(std::uniform_real_distribution<double>(0, 1.0 / 60)(Random));  // at any point of a frame
     Sent = Now();
-    Time = KeyToScreen(W, C, Before, true);
+    Time = KeyToScreen(ProgramServer, W, XK_c, Before, true);
     XDestroyImage(Before);
     if (Time >= 0) Out.Program.push_back(Time);
     Sleep(0.25);
   }
   Stop(Program);
   if (Time >= 0) TakeKeyRects(Sent + Time);
-  FloorKeyTimes(C, Presses, Out.Floor);
+  FloorKeyTimes(XK_c, Presses, Out.Floor);
 }
 
 // ---- Figures
@@ -479,14 +507,8 @@ int main(int ArgumentCount, char** Arguments) {
   if (Mapped == MAP_FAILED) Die("cannot map the counters");
   Bench = new (Mapped) Shared;
 
-  Server = StartServer();
+  for (XServer& Server : Servers) StartServer(Server);
   Sleep(0.2);
-  X = XOpenDisplay(nullptr);
-  int Error = 0, Major = 0, Minor = 0;
-  if (!X || !XDamageQueryExtension(X, &DamageEventBase, &Error) ||
-      !XTestQueryExtension(X, &Error, &Error, &Major, &Minor))
-    Die("the X server has no damage or test extension");
-  XDamageQueryVersion(X, &Major, &Minor);
   // A window that goes away while it is watched is no reason to stop.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
@@ -506,9 +528,10 @@ int main(int ArgumentCount, char** Arguments) {
     Window W;
     pid_t Minimal = 0;
     Bench->FloorStart.store(0);
-    if (R > 0) Minimal = Start("--floor", Bench->Floor, FloorTitle, W);
+    if (R > 0) Minimal = Start("--floor", Bench->Floor, FloorTitle, FloorServer, W);
+    FloorListens = Minimal != 0;
     const double Begin = Now();
-    const pid_t Orbits = Start("--program", Bench->Program, ProgramTitle, W);
+    const pid_t Orbits = Start("--program", Bench->Program, ProgramTitle, ProgramServer, W);
     const double ScriptStart = Now();
     Bench->FloorStart.store(ScriptStart);
     Figures Shown[PhaseCount], FloorShown[PhaseCount];
@@ -516,6 +539,7 @@ int main(int ArgumentCount, char** Arguments) {
     rusage Usage{};
     const int Code = Stop(Orbits, &Usage);
     if (Minimal) Stop(Minimal);
+    FloorListens = false;
     Bench->LoggedStart.store(ScriptStart);
     if (R == 0) continue;
     FirstFrame.push_back(Bench->Program.FirstPresentSeconds.load() - Begin);
@@ -530,8 +554,10 @@ int main(int ArgumentCount, char** Arguments) {
     TitleKeyTimes(5, TitleKey);
     OrbitKeyTimes(12, OrbitKey);
   }
-  kill(Server, SIGTERM);
-  waitpid(Server, nullptr, 0);
+  for (const XServer& Server : Servers) {
+    kill(Server.Pid, SIGTERM);
+    waitpid(Server.Pid, nullptr, 0);
+  }
 
   auto MedianOf = [](const std::vector<Figures>& Runs, double Figures::*Field) {
     std::vector<double> Values;
@@ -539,11 +565,12 @@ int main(int ArgumentCount, char** Arguments) {
     return Median(Values);
   };
   std::printf(
-      "Window %dx%d on a 3900x1080 Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
+      "Window %dx%d on a 1920x1080 Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
       Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height, Runs);
   std::printf(
-      "Beside it, at the same time, the floor: a minimal loop that shows the rectangles of\n"
-      "the run before at the same times in a window of the same size. Ratio: orbits/floor.\n\n");
+      "Beside it, at the same time and with the same keys, the floor: a minimal loop that\n"
+      "shows the rectangles of the run before at the same times in a window of the same\n"
+      "size, in an X server of its own. Ratio: orbits/floor, the median of the runs'.\n\n");
   std::printf("%-27s %8s %8s %8s %9s %9s %7s\n", "", "polls/s", "frames/s", "wakes/s", "orbits",
               "floor", "ratio");
   for (int P = 0; P < PhaseCount; ++P) {
