@@ -2,6 +2,7 @@
 // or a radius far off the picture, which should cost no more.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <functional>
 
 #include "Display.h"
@@ -74,6 +75,36 @@ void BM_CircleFarOffMissing(benchmark::State& Timer) {
   Measure(Timer, [](int C) { Circle(1e5f, 1e5f, 10, C); });
 }
 BENCHMARK(BM_CircleFarOffMissing);
+
+// One pass of the swept-area scene: the body, the line from the Sun to it and the
+// Sun drawn again over the line, along an orbit of Passes passes. Retracing: the
+// orbit goes round again over its own drawing, so most pixels already have their
+// colour; first revolution: the viewport is cleared at each revolution's start.
+void SweptAreaPasses(benchmark::State& Timer, bool Clear) {
+  constexpr int Passes = 2000;
+  static float Xs[Passes], Ys[Passes];
+  for (int I = 0; I < Passes; ++I) {
+    const double Angle = 6.283185307179586 * I / Passes;
+    Xs[I] = static_cast<float>(-2.5 + 3.5 * std::cos(Angle));
+    Ys[I] = static_cast<float>(2.0 * std::sin(Angle));
+  }
+  Body = [&] {
+    int Pass = 0;
+    for (auto _ : Timer) {
+      if (Pass == 0 && Clear) ClearViewport();
+      Circle(Xs[Pass], Ys[Pass], 0.03f, 11);
+      Line(0, 0, Xs[Pass], Ys[Pass], 12);
+      Circle(0, 0, 0.14f, 14);
+      Paint(0, 0, 14);
+      Pass = (Pass + 1) % Passes;
+    }
+  };
+  RunHeadless(RunBody, {});
+}
+void BM_SweptAreaRetracing(benchmark::State& Timer) { SweptAreaPasses(Timer, false); }
+BENCHMARK(BM_SweptAreaRetracing);
+void BM_SweptAreaFirstRevolution(benchmark::State& Timer) { SweptAreaPasses(Timer, true); }
+BENCHMARK(BM_SweptAreaFirstRevolution);
 
 }  // namespace
 
