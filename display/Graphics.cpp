@@ -434,32 +434,77 @@ void Line(float X1, float Y1, float X2, float Y2, int Colour) {
   const LineWalk Walk = StartLineWalk(MapX(X1), MapY(Y1), MapX(X2), MapY(Y2));
   if (Walk.Steps < 0) return;
   const auto C = static_cast<unsigned char>(Colour);
-  const long long TwoDx = 2 * Walk.Dx, TwoDy = 2 * Walk.Dy;
-  const int RowStep = Walk.StepY * ScreenWidth;
+  // Walked along its major axis (x when Dx >= Dy) in runs: between two steps along
+  // the minor axis come Runs or Runs + 1 steps along the major one, so each run
+  // costs one decision, not one a step. Error is kept so that a major step is next
+  // while it is negative: the walk's own error, or its opposite less one.
+  const bool AlongX = Walk.Dx >= Walk.Dy;
+  const long long Major = AlongX ? Walk.Dx : Walk.Dy, Minor = AlongX ? Walk.Dy : Walk.Dx;
+  const long long MajorAdd = 2 * Minor, MinorSub = 2 * Major;
+  const int XStep = Walk.StepX, YStep = Walk.StepY * ScreenWidth;
+  const int MajorStep = AlongX ? XStep : YStep, MinorStep = AlongX ? YStep : XStep;
+  long long Error = AlongX ? Walk.Error : -Walk.Error - 1;
   unsigned char* Pixel = &Picture[Walk.Y][Walk.X];
-  long long Error = Walk.Error;
-  int X = Walk.X, Y = Walk.Y;
   // The walk stays on the monotone path, so the first and the last pixel changed
   // span all that changed.
-  int FirstX = 0, FirstY = 0, LastX = -1, LastY = -1;
-  for (long long Left = Walk.Steps;; --Left) {
-    if (*Pixel != C) {
-      *Pixel = C;
-      if (LastX < 0) FirstX = X, FirstY = Y;
-      LastX = X, LastY = Y;
+  unsigned char* First = nullptr;
+  unsigned char* Last = nullptr;
+  auto Visit = [&](unsigned char* At) {
+    if (*At == C) return;
+    *At = C;
+    if (!First) First = At;
+    Last = At;
+  };
+  // Count pixels from the one after Pixel, MajorStep apart.
+  auto VisitRun = [&](long long Count) {
+    for (; Count > 0; --Count) {
+      Pixel += MajorStep;
+      Visit(Pixel);
     }
-    if (Left == 0) break;
-    if (Error < 0) {
-      X += Walk.StepX;
-      Pixel += Walk.StepX;
-      Error += TwoDy;
-    } else {
-      Y += Walk.StepY;
-      Pixel += RowStep;
-      Error -= TwoDx;
-    }
+  };
+  Visit(Pixel);
+  long long Left = Walk.Steps;
+  if (MajorAdd == 0) {
+    VisitRun(Left);
+    Left = 0;
   }
-  if (LastX >= 0)
-    MarkDirty(std::min(FirstX, LastX), std::min(FirstY, LastY), std::max(FirstX, LastX),
-              std::max(FirstY, LastY));
+  // Step by step up to the first minor step, after which every run is Runs or
+  // Runs + 1 long.
+  while (Left > 0) {
+    --Left;
+    if (Error < 0) {
+      Pixel += MajorStep;
+      Error += MajorAdd;
+      Visit(Pixel);
+      continue;
+    }
+    Pixel += MinorStep;
+    Error -= MinorSub;
+    Visit(Pixel);
+    break;
+  }
+  const long long Runs = MajorAdd == 0 ? 0 : MinorSub / MajorAdd;
+  while (Left > 0) {
+    long long Count = Runs;
+    Error += Runs * MajorAdd;
+    if (Error < 0) {
+      ++Count;
+      Error += MajorAdd;
+    }
+    if (Count >= Left) {
+      VisitRun(Left);
+      break;
+    }
+    VisitRun(Count);
+    Left -= Count + 1;
+    Pixel += MinorStep;
+    Error -= MinorSub;
+    Visit(Pixel);
+  }
+  if (!First) return;
+  const auto Offset = [&](const unsigned char* At) { return static_cast<int>(At - &Picture[0][0]); };
+  const int FirstX = Offset(First) % ScreenWidth, FirstY = Offset(First) / ScreenWidth;
+  const int LastX = Offset(Last) % ScreenWidth, LastY = Offset(Last) / ScreenWidth;
+  MarkDirty(std::min(FirstX, LastX), std::min(FirstY, LastY), std::max(FirstX, LastX),
+            std::max(FirstY, LastY));
 }
