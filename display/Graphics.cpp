@@ -351,8 +351,23 @@ void Circle(float X, float Y, float Radius, int Colour) {
   const int Cx = MapX(X), Cy = MapY(Y), R = MapRadius(Radius);
   const auto C = static_cast<unsigned char>(Colour);
   Changes Changed;
+  const int Reach = R < 0 ? -R : R;
+  // A circle wholly in the viewport, as the program's are, needs no clipping.
+  const bool Inside = Cx - Reach >= Viewport.X1 && Cx + Reach <= Viewport.X2 &&
+                      Cy - Squeeze(Reach) >= Viewport.Y1 && Cy + Squeeze(Reach) <= Viewport.Y2;
   auto PlotEight = [&](int Dx, int Dy) {
     const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
+    if (Inside) {
+      Plot(Cx + Dx, Cy + Sy, C, Changed);
+      Plot(Cx - Dx, Cy + Sy, C, Changed);
+      Plot(Cx + Dx, Cy - Sy, C, Changed);
+      Plot(Cx - Dx, Cy - Sy, C, Changed);
+      Plot(Cx + Dy, Cy + Sx, C, Changed);
+      Plot(Cx - Dy, Cy + Sx, C, Changed);
+      Plot(Cx + Dy, Cy - Sx, C, Changed);
+      Plot(Cx - Dy, Cy - Sx, C, Changed);
+      return;
+    }
     PlotClipped(Cx + Dx, Cy + Sy, C, Changed);
     PlotClipped(Cx - Dx, Cy + Sy, C, Changed);
     PlotClipped(Cx + Dx, Cy - Sy, C, Changed);
@@ -362,7 +377,6 @@ void Circle(float X, float Y, float Radius, int Colour) {
     PlotClipped(Cx + Dy, Cy - Sx, C, Changed);
     PlotClipped(Cx - Dy, Cy - Sx, C, Changed);
   };
-  const int Reach = R < 0 ? -R : R;
   if (Cx + Reach < Viewport.X1 || Cx - Reach > Viewport.X2 || Cy + Squeeze(Reach) < Viewport.Y1 ||
       Cy - Squeeze(Reach) > Viewport.Y2) {
     // The outline misses the viewport.
