@@ -355,7 +355,7 @@ void Circle(float X, float Y, float Radius, int Colour) {
   // A circle wholly in the viewport, as the program's are, needs no clipping.
   const bool Inside = Cx - Reach >= Viewport.X1 && Cx + Reach <= Viewport.X2 &&
                       Cy - Squeeze(Reach) >= Viewport.Y1 && Cy + Squeeze(Reach) <= Viewport.Y2;
-  auto PlotEight = [&](int Dx, int Dy) {
+  auto PlotEight = [&](int Dx, int Dy) __attribute__((always_inline)) {
     const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
     if (Inside) {
       Plot(Cx + Dx, Cy + Sy, C, Changed);
