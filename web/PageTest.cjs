@@ -1,23 +1,29 @@
-// Loads the web build in headless Chromium and checks what the page shows and how
+// Loads the web build in each browser engine and checks what the page shows and how
 // it takes the keyboard: the frame and the title, the caption after a key, the
-// trail of scene 1, pause, the keys left to the browser, the end, and Ctrl+Break.
+// trail of scene 1, the pace, pause, held "c", the keys left to the browser, the
+// scenes, the end, and Ctrl+Break. The same checks in every engine; each engine's
+// driver is in web/engines/.
 //
-// node web/PageTest.cjs SITE MODULES SHOTS
+// node web/PageTest.cjs SITE MODULES SHOTS [ENGINE...]
 //   SITE     the built page (build/web)
-//   MODULES  a node_modules folder with playwright-core
-//   SHOTS    where the screenshots go
-// The browser is ORBITS_CHROMIUM, or chromium found on PATH.
+//   MODULES  a node_modules folder with the drivers' clients (web/package.json)
+//   SHOTS    where the screenshots go, a folder for each engine
+//   ENGINE   chromium, firefox, webkit (all three when none is named)
+// The browsers are found on PATH, or named by ORBITS_CHROMIUM, ORBITS_FIREFOX,
+// ORBITS_WEBKIT_DRIVER and ORBITS_MINIBROWSER.
 "use strict";
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
+const { EngineNames, OpenEngine } = require("./engines/Engines.cjs");
 
-const [SiteDir, ModulesDir, ShotsDir] = process.argv.slice(2);
-if (!SiteDir || !ModulesDir || !ShotsDir) {
-  console.error("usage: node PageTest.cjs SITE MODULES SHOTS");
+const [SiteDir, Modules, ShotsDir, ...Named] = process.argv.slice(2);
+if (!SiteDir || !Modules || !ShotsDir) {
+  console.error("usage: node PageTest.cjs SITE MODULES SHOTS [ENGINE...]");
   process.exit(2);
 }
-const { chromium } = require(path.join(path.resolve(ModulesDir), "playwright-core"));
+const ModulesDir = path.resolve(Modules);
+const Engines = Named.length ? Named : EngineNames;
 
 // ---- The picture's geometry and colours
 
@@ -34,10 +40,11 @@ const PaletteRgb = EgaValues.map(EgaRgb);
 
 // ---- Checks
 
-let Failures = 0;
+// The engine being checked, its failures and its figures.
+let Current = { Name: "", Failures: 0, Figures: {} };
 function Check(Condition, What) {
-  console.log(`${Condition ? "ok  " : "FAIL"} ${What}`);
-  if (!Condition) Failures++;
+  console.log(`${Condition ? "ok  " : "FAIL"} ${Current.Name}: ${What}`);
+  if (!Condition) Current.Failures++;
   return Condition;
 }
 
@@ -45,7 +52,7 @@ function Check(Condition, What) {
 // row, read from the canvas itself. Mapped in the page and sent as one letter a
 // pixel, which is quick enough to read it again and again.
 async function ReadPicture(Page) {
-  const Letters = await Page.evaluate((PaletteRgb) => {
+  const Letters = await Page.Evaluate((PaletteRgb) => {
     const Canvas = document.getElementById("picture");
     const Data = Canvas.getContext("2d").getImageData(0, 0, Canvas.width, Canvas.height).data;
     const Index = new Map(PaletteRgb.map(([R, G, B], I) => [(R << 16) | (G << 8) | B, I]));
@@ -117,9 +124,9 @@ function CheckFrame(Picture) {
 // The colours of a screenshot at picture pixels, as the page shows them scaled,
 // and at points of the page outside the picture.
 async function Screenshot(Page, Name, PicturePoints, PagePoints) {
-  const File = path.join(ShotsDir, `${Name}.png`);
-  const Png = await Page.screenshot({ path: File });
-  return Page.evaluate(async ([Data, PicturePoints, PagePoints]) => {
+  const File = path.join(ShotsDir, Current.Name, `${Name}.png`);
+  const Png = await Page.Screenshot(File);
+  return Page.Evaluate(async ([Data, PicturePoints, PagePoints]) => {
     const Image = new window.Image();
     Image.src = "data:image/png;base64," + Data;
     await Image.decode();
@@ -152,7 +159,19 @@ async function WaitForPicture(Page, Test, Seconds) {
   }
 }
 
-const Polls = (Page) => Page.evaluate(() => Module._WebPolls());
+// Evaluates Test in the page until it gives a value other than null, or gives up
+// (null) after Seconds.
+async function WaitFor(Page, Test, Seconds, ...Args) {
+  const Until = Date.now() + Seconds * 1000;
+  for (;;) {
+    const Value = await Page.Evaluate(Test, ...Args);
+    if (Value !== null && Value !== undefined) return Value;
+    if (Date.now() > Until) return null;
+    await Sleep(50);
+  }
+}
+
+const Polls = (Page) => Page.Evaluate(() => Module._WebPolls());
 
 // ---- The server and the browser
 
@@ -172,33 +191,45 @@ function Serve(Root) {
   return new Promise((Resolve) => Server.listen(0, "127.0.0.1", () => Resolve(Server)));
 }
 
-function FindChromium() {
-  if (process.env.ORBITS_CHROMIUM) return process.env.ORBITS_CHROMIUM;
-  for (const Dir of (process.env.PATH || "").split(path.delimiter))
-    for (const Name of ["chromium", "chromium-browser"]) {
-      const File = path.join(Dir, Name);
-      try {
-        fs.accessSync(File, fs.constants.X_OK);
-        return File;
-      } catch (_) {}
-    }
-  return null;
+async function OpenPage(Engine, Url, Options = {}) {
+  const Page = await Engine.NewPage(Object.assign({ Width: 1200, Height: 700 }, Options));
+  await Page.Goto(Url);
+  return Page;
 }
 
-async function OpenPage(Browser, Url, Errors) {
-  const Page = await Browser.newPage({ viewport: { width: 1200, height: 700 } });
-  Page.on("pageerror", (Error) => Errors.push(String(Error)));
-  Page.on("console", (Message) => { if (Message.type() === "error") Errors.push(Message.text()); });
-  await Page.goto(Url);
-  return Page;
+// Closes the page, keeping what it reported.
+async function ClosePage(Page, Errors) {
+  await Page.Close();
+  Errors.push(...Page.Errors);
 }
 
 // ---- The run
 
 const TitleIsUp = (Picture) => Picture.At(1, 1) === LightBlue && CellOf(Picture, 4, 31).Colours.has(Yellow);
 
-async function TitleCaptionScenes(Browser, Url, Errors) {
-  const Page = await OpenPage(Browser, Url, Errors);
+// The same, read from two spots of the canvas in the page (quick enough to watch
+// the title come): the time since the page began loading, or null.
+function TitleShownAt(Rgb) {
+  const Canvas = document.getElementById("picture");
+  if (!Canvas || Canvas.hidden || typeof Module === "undefined" || !Module._WebPresents || !Module._WebPresents()) return null;
+  const Context = Canvas.getContext("2d");
+  const Corner = Context.getImageData(1, 1, 1, 1).data;
+  const Cell = Context.getImageData(30 * 8, 3 * 14, 8, 14).data;
+  const Is = (Data, I, [R, G, B]) => Data[I] === R && Data[I + 1] === G && Data[I + 2] === B;
+  let Yellow = false;
+  for (let I = 0; I < Cell.length; I += 4) Yellow = Yellow || Is(Cell, I, Rgb.Yellow);
+  return Is(Corner, 0, Rgb.LightBlue) && Yellow ? performance.now() : null;
+}
+const TitleColours = { Yellow: PaletteRgb[Yellow], LightBlue: PaletteRgb[LightBlue] };
+
+// A caption screen: grey text on row 8 at column 15.
+const CaptionIsUp = (P) => CellOf(P, 8, 15).Colours.has(LightGrey);
+const CreditsAreUp = (P) => CellOf(P, 3, 20).Colours.has(Cyan);
+
+async function TitleCaptionScenes(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url);
+  const ShownAt = await WaitFor(Page, TitleShownAt, 20, TitleColours);
+  if (ShownAt !== null) Current.Figures.FirstPicture = ShownAt;
   const Title = await WaitForPicture(Page, TitleIsUp, 20);
   if (!Check(Title !== null, "the title screen comes up")) return;
   CheckFrame(Title);
@@ -210,7 +241,7 @@ async function TitleCaptionScenes(Browser, Url, Errors) {
   CheckText(Title, 13, 26, "Motion of planets and comets", LightMagenta, "title");
   Check(CountColour(Title, Black, 80, 9 * 14, 537, 10 * 14 - 1) === 458 * 14, "text row 10 is empty");
 
-  const Hint = await Page.evaluate(() => { const H = document.getElementById("hint"); return H.hidden ? "" : H.textContent; });
+  const Hint = await Page.Evaluate(() => { const H = document.getElementById("hint"); return H.hidden ? "" : H.textContent; });
   Check(/keyboard/.test(Hint), `before the first key the page says it takes the keyboard ("${Hint}")`);
   const Shot = await Screenshot(Page, "1-title", [[1, 1], [639, 349], [79, 132], [538, 132], [300, 6], [300, 258], [300, 132]],
     [[5, 350], [1195, 350], [600, 690]]);
@@ -222,22 +253,22 @@ async function TitleCaptionScenes(Browser, Url, Errors) {
   Check(Shot.Picture[6].join() === Rgb(Black), "the screenshot shows the black viewport");
   Check(Shot.Page.slice(0, 2).every((C) => C.join() === "0,0,0"), "the page is black around the picture");
 
-  await Page.keyboard.press("x");
-  const Caption = await WaitForPicture(Page, (P) => CellOf(P, 8, 15).Colours.has(LightGrey), 10);
+  await Page.Press("x");
+  const Caption = await WaitForPicture(Page, CaptionIsUp, 10);
   if (!Check(Caption !== null, "a key on the title brings the caption of scene 1")) return;
   CheckFrame(Caption);
   CheckText(Caption, 8, 15, "Planets move in elliptical orbits, with ", LightGrey, "caption");
   CheckText(Caption, 9, 15, "the Sun at one of the focal points...", LightGrey, "caption");
   CheckText(Caption, 20, 13, "Press N for next; Press and hold down C for animation", LightGrey, "prompt line");
   Check(CountColour(Caption, Yellow, 80, 4 * 14 - 14, 537, 4 * 14 - 1) === 0, "the title is gone");
-  const Hidden = await Page.evaluate(() => document.getElementById("hint").hidden);
+  const Hidden = await Page.Evaluate(() => document.getElementById("hint").hidden);
   Check(Hidden, "after the first key the line about the keyboard is gone");
   const Grown = await Screenshot(Page, "2-caption", [], []);
   Check(Math.round(Grown.Rect.Height) === 700, `then the picture takes the whole height (${Math.round(Grown.Rect.Height)})`);
 
   // Keys that would scroll the page or move the focus are the program's; the
   // browser's own stay the browser's.
-  const Prevented = await Page.evaluate(() => {
+  const Prevented = await Page.Evaluate(() => {
     const Keys = [["ArrowDown", "ArrowDown", {}], ["Space", " ", {}], ["Tab", "Tab", {}], ["PageDown", "PageDown", {}],
       ["Backspace", "Backspace", {}], ["F5", "F5", {}], ["KeyW", "w", { ctrlKey: true }], ["F12", "F12", {}],
       ["KeyR", "r", { ctrlKey: true }], ["ArrowLeft", "ArrowLeft", { altKey: true }]];
@@ -251,13 +282,7 @@ async function TitleCaptionScenes(Browser, Url, Errors) {
   // Those keys already ended the caption; wait for the orbit, then for the trail.
   const Sun = await WaitForPicture(Page, (P) => P.At(423, 132) === Yellow && P.At(468, 131) === LightCyan, 10);
   if (!Check(Sun !== null, "scene 1 starts: the Sun and the start marker")) return;
-  const Counts = () => Page.evaluate(() => [Module._WebPolls(), Module._WebPresents(), performance.now()]);
-  const Start = await Counts();
-  await Sleep(2000);
-  const End = await Counts();
-  const Seconds = (End[2] - Start[2]) / 1000;
-  console.log(`     in the browser: ${Math.round((End[0] - Start[0]) / Seconds)} passes and ` +
-    `${Math.round((End[1] - Start[1]) / Seconds)} frames a second`);
+  await CheckPace(Page);
   const Trail = await WaitForPicture(Page, (P) => P.At(414, 72) === LightCyan && P.At(261, 121) === LightCyan, 20);
   if (!Check(Trail !== null, "the trail of scene 1 passes (414, 72) and (261, 121)")) return;
   const TrailShot = await Screenshot(Page, "3-scene1", [[414, 72], [261, 121], [423, 132]], []);
@@ -266,7 +291,7 @@ async function TitleCaptionScenes(Browser, Url, Errors) {
 
   // A hidden page runs nothing, and when shown again it goes on where it was
   // instead of racing through the steps it missed.
-  const SetHidden = (Hidden) => Page.evaluate((Hidden) => {
+  const SetHidden = (Hidden) => Page.Evaluate((Hidden) => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => Hidden });
     document.dispatchEvent(new Event("visibilitychange"));
   }, Hidden);
@@ -283,99 +308,165 @@ async function TitleCaptionScenes(Browser, Url, Errors) {
     `shown again, it goes on at its pace (${Shown - StillHidden} passes in 0.5 s)`);
 
   // Ctrl+Num Lock pauses until the next key.
-  await Page.keyboard.press("Control+NumLock");
+  await Page.Press("Control+NumLock");
   await Sleep(300);
   const Paused = await Polls(Page);
   await Sleep(700);
   Check((await Polls(Page)) === Paused, "Ctrl+Num Lock pauses the program");
-  await Page.keyboard.press("x");
+  await Page.Press("x");
   await Sleep(300);
   Check((await Polls(Page)) > Paused, "the next key goes on");
 
   // "c" wipes the trail.
   const Before = CountColour(await ReadPicture(Page), LightCyan);
-  await Page.keyboard.press("c");
+  await Page.Press("c");
   const Wiped = await WaitForPicture(Page, (P) => CountColour(P, LightCyan) < Before / 2, 5);
   Check(Wiped !== null, `"c" wipes the trail (${Before} light-cyan pixels, then ${Wiped && CountColour(Wiped, LightCyan)})`);
 
-  // On through scenes 2 and 3 to the credits and the end.
-  await Page.keyboard.press("n");
-  await WaitForPicture(Page, (P) => CellOf(P, 8, 15).Colours.has(LightGrey), 10);
-  await Page.keyboard.press("x");
-  await Sleep(300);
-  await Page.keyboard.press("n");
-  await WaitForPicture(Page, (P) => CellOf(P, 11, 15).Colours.has(LightGrey), 10);
-  await Page.keyboard.press("x");
-  const Swept = await WaitForPicture(Page, (P) => CountColour(P, LightRed) > 1000, 10);
-  Check(Swept !== null, "scene 3 sweeps its area in light red");
-  await Page.keyboard.press("n");
-  const Credits = await WaitForPicture(Page, (P) => CellOf(P, 3, 20).Colours.has(Cyan), 10);
-  if (!Check(Credits !== null, "after scene 3 the credits come up")) return;
+  // Held down, "c" repeats as a keyboard does: each copy wipes the trail, so only
+  // a short piece of it is ever seen while the orbit goes on; let go, it grows.
+  await Sleep(1500);
+  const Grew = CountColour(await ReadPicture(Page), LightCyan);
+  const HeldFrom = await Polls(Page);
+  const WhileHeld = [];
+  await Page.KeyDown("c");
+  for (let Repeat = 0; Repeat < 30; Repeat++) {
+    await Sleep(33);
+    await Page.KeyDown("c");
+    if (Repeat % 6 === 5) WhileHeld.push(CountColour(await ReadPicture(Page), LightCyan));
+  }
+  await Page.KeyUp("c");
+  const HeldPasses = (await Polls(Page)) - HeldFrom;
+  Check(WhileHeld.every((Count) => Count < Grew / 3) && HeldPasses > 2000,
+    `held "c" keeps the trail short while the orbit goes on (${Grew} light-cyan pixels before; ${WhileHeld.join(", ")} ` +
+    `while held; ${HeldPasses} passes)`);
+  const Released = await WaitForPicture(Page, (P) => CountColour(P, LightCyan) > 2 * Math.max(...WhileHeld), 5);
+  Check(Released !== null, "let go, the trail grows again");
+
+  // "n" goes on to the next scene, until the credits: as many scenes as the
+  // program has, the last sweeping its area in light red.
+  let Scenes = 1, LastSwept = false;
+  for (;;) {
+    await Page.Press("n");
+    const Next = await WaitForPicture(Page, (P) => CaptionIsUp(P) || CreditsAreUp(P), 10);
+    if (Next === null) return Check(false, `"n" in scene ${Scenes} brings a caption or the credits`);
+    if (CreditsAreUp(Next)) break;
+    if (++Scenes > 10) return Check(false, "the scenes come to an end");
+    await Page.Press("x");
+    LastSwept = (await WaitForPicture(Page, (P) => CountColour(P, LightRed) > 1000, 4)) !== null;
+  }
+  Check(Scenes > 1 && LastSwept, `after ${Scenes} scenes the credits come up; the last sweeps its area in light red`);
+  const Credits = await ReadPicture(Page);
   CheckText(Credits, 4, 20, "Velquarnostimbrel", Yellow, "credits");
   CheckText(Credits, 20, 13, "Press N for next; Press and hold down C for animation", LightGrey, "prompt line on the credits");
-  await Page.keyboard.press("x");
+  await Page.Press("x");
   await CheckEnded(Page, "4-ended", "a key on the credits ends the program");
-  await Page.close();
+  await ClosePage(Page, Errors);
+}
+
+// 5,000 passes a second within 2 %, over two seconds. The clock lets a stall of
+// the machine go rather than race to catch up, so a busy machine can cost a
+// window some passes: up to three windows are tried, and none may run fast.
+async function CheckPace(Page) {
+  const Counts = () => Page.Evaluate(() => [Module._WebPolls(), Module._WebPresents(), performance.now()]);
+  const Rates = [];
+  for (let Window = 0; Window < 3; Window++) {
+    const Start = await Counts();
+    await Sleep(2000);
+    const End = await Counts();
+    const Seconds = (End[2] - Start[2]) / 1000;
+    Current.Figures.Passes = (End[0] - Start[0]) / Seconds;
+    Current.Figures.Frames = (End[1] - Start[1]) / Seconds;
+    Rates.push(Math.round(Current.Figures.Passes));
+    if (Math.abs(Current.Figures.Passes - 5000) <= 100 || Current.Figures.Passes > 5100) break;
+  }
+  Check(Math.abs(Current.Figures.Passes - 5000) <= 100,
+    `the orbit keeps its pace: ${Rates.join(", then ")} passes a second (5,000 within 2 %), ` +
+    `${Math.round(Current.Figures.Frames)} frames a second`);
 }
 
 async function CheckEnded(Page, Shot, What) {
-  const Ended = await Page.waitForFunction(() => {
+  const Ended = await WaitFor(Page, () => {
     const Line = document.getElementById("ended");
     return !Line.hidden && document.getElementById("picture").hidden ? Line.textContent : null;
-  }, null, { timeout: 10000 }).then((Handle) => Handle.jsonValue(), () => null);
+  }, 10);
   Check(Ended !== null && /ended/.test(Ended) && /[Rr]eload/.test(Ended), `${What}: the picture gives way to "${Ended}"`);
   await Screenshot(Page, Shot, [], []);
 }
 
-async function BreakOnTitle(Browser, Url, Errors) {
-  const Page = await OpenPage(Browser, Url, Errors);
+async function BreakOnTitle(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url);
   if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "reloaded, the title comes up again")) return;
-  await Page.keyboard.press("Control+Pause");
+  await Page.Press("Control+Pause");
   // The text cursor stands on row 14, after the title's last line.
   const Broken = await WaitForPicture(Page, (P) => CellOf(P, 15, 1).Colours.has(LightMagenta), 10);
   if (!Check(Broken !== null, "Ctrl+Pause breaks the program")) return;
   CheckText(Broken, 14, 1, "*Break*", LightMagenta, "break");
   CheckText(Broken, 15, 1, "Hit any key to return to system", LightMagenta, "break");
   await Sleep(700);  // the pause before the last key wait
-  await Page.keyboard.press("x");
+  await Page.Press("x");
   await CheckEnded(Page, "5-break", "a key after the break ends the program");
-  await Page.close();
+  await ClosePage(Page, Errors);
+}
+
+// All the checks in one engine; a summary line of its figures.
+async function CheckEngine(Name, Url) {
+  Current = { Name, Failures: 0, Figures: {} };
+  fs.mkdirSync(path.join(ShotsDir, Name), { recursive: true });
+  const Started = Date.now();
+  let Engine;
+  try {
+    Engine = await OpenEngine(Name, ModulesDir);
+  } catch (Error) {
+    Check(false, `the browser starts (${Error.message})`);
+    Current.Seconds = (Date.now() - Started) / 1000;
+    return Current;
+  }
+  Current.Version = Engine.Version;
+  const Errors = [];
+  try {
+    await TitleCaptionScenes(Engine, Url, Errors);
+    await BreakOnTitle(Engine, Url, Errors);
+    Check(Errors.length === 0, "no errors on the page" + (Errors.length ? `: ${Errors.slice(0, 3).join("; ")}` : ""));
+  } catch (Error) {
+    Check(false, `the checks run to the end (${Error.stack || Error})`);
+  } finally {
+    Current.Notes = [...Engine.Notes];
+    await Engine.Close().catch(() => {});
+  }
+  Current.Seconds = (Date.now() - Started) / 1000;
+  return Current;
+}
+
+function Summary(Result) {
+  const { Passes, Frames, FirstPicture } = Result.Figures;
+  const Figure = (Value, Unit) => (Value === undefined ? "?" : Math.round(Value)) + Unit;
+  return `${Result.Name} ${Result.Version || ""}: ${Result.Failures === 0 ? "passed" : `FAILED (${Result.Failures} checks)`}, ` +
+    `${Figure(Passes, " passes")} and ${Figure(Frames, " frames")} a second, first picture at ${Figure(FirstPicture, " ms")}, ` +
+    `${Result.Seconds.toFixed(1)} s` + (Result.Notes && Result.Notes.length ? `; ${Result.Notes.join("; ")}` : "");
 }
 
 async function Main() {
-  fs.mkdirSync(ShotsDir, { recursive: true });
-  const Executable = FindChromium();
-  if (!Executable) {
-    console.error("web test: no chromium on PATH (set ORBITS_CHROMIUM to a Chromium-based browser)");
-    process.exit(1);
-  }
   const Server = await Serve(path.resolve(SiteDir));
   const Url = `http://127.0.0.1:${Server.address().port}/`;
-  const Browser = await chromium.launch({
-    executablePath: Executable,
-    headless: true,
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync"],
-  });
-  const Errors = [];
+  const Results = [];
   try {
-    await TitleCaptionScenes(Browser, Url, Errors);
-    await BreakOnTitle(Browser, Url, Errors);
-    Check(Errors.length === 0, "no errors on the page" + (Errors.length ? `: ${Errors.slice(0, 3).join("; ")}` : ""));
+    for (const Name of Engines) Results.push(await CheckEngine(Name, Url));
   } finally {
-    await Browser.close();
     Server.close();
   }
+  for (const Result of Results) console.log(Summary(Result));
+  return Results.every((Result) => Result.Failures === 0);
 }
 
 const Deadline = setTimeout(() => {
   console.error("web test: FAILED (took too long)");
   process.exit(1);
 }, 240000);
-Main().then(() => {
+Main().then((Passed) => {
   clearTimeout(Deadline);
-  console.log(Failures === 0 ? "web test: passed" : `web test: FAILED (${Failures} checks)`);
-  process.exit(Failures === 0 ? 0 : 1);
+  console.log(Passed ? "web test: passed" : "web test: FAILED");
+  process.exit(Passed ? 0 : 1);
 }, (Error) => {
   console.error("web test: FAILED:", Error);
   process.exit(1);
