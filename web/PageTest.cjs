@@ -15,7 +15,7 @@
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
-const { EngineNames, OpenEngine } = require("./engines/Engines.cjs");
+const { EngineNames, OpenEngine, ProcessorSeconds } = require("./engines/Engines.cjs");
 
 const [SiteDir, Modules, ShotsDir, ...Named] = process.argv.slice(2);
 if (!SiteDir || !Modules || !ShotsDir) {
@@ -226,6 +226,13 @@ const TitleColours = { Yellow: PaletteRgb[Yellow], LightBlue: PaletteRgb[LightBl
 const CaptionIsUp = (P) => CellOf(P, 8, 15).Colours.has(LightGrey);
 const CreditsAreUp = (P) => CellOf(P, 3, 20).Colours.has(Cyan);
 
+// The share of a core that the browser's processes use over Seconds.
+async function ProcessorShare(Engine, Seconds) {
+  const Start = ProcessorSeconds(Engine.Pid), Started = Date.now();
+  await Sleep(Seconds * 1000);
+  return (ProcessorSeconds(Engine.Pid) - Start) / ((Date.now() - Started) / 1000);
+}
+
 async function TitleCaptionScenes(Engine, Url, Errors) {
   const Page = await OpenPage(Engine, Url);
   const ShownAt = await WaitFor(Page, TitleShownAt, 20, TitleColours);
@@ -397,6 +404,10 @@ async function CheckEnded(Page, Shot, What) {
 async function BreakOnTitle(Engine, Url, Errors) {
   const Page = await OpenPage(Engine, Url);
   if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "reloaded, the title comes up again")) return;
+  // What the browser costs while the title waits for a key (the browser has
+  // settled by now).
+  await Sleep(300);
+  Current.Figures.IdleCpu = await ProcessorShare(Engine, 1.5);
   await Page.Press("Control+Pause");
   // The text cursor stands on row 14, after the title's last line.
   const Broken = await WaitForPicture(Page, (P) => CellOf(P, 15, 1).Colours.has(LightMagenta), 10);
@@ -407,6 +418,32 @@ async function BreakOnTitle(Engine, Url, Errors) {
   await Page.Press("x");
   await CheckEnded(Page, "5-break", "a key after the break ends the program");
   await ClosePage(Page, Errors);
+}
+
+// The page as one file (script and program inside), opened from a file URL as a
+// downloaded copy would be, with no server.
+async function SingleFile(Engine, Errors) {
+  const File = path.resolve(SiteDir, "orbits.html");
+  if (!fs.existsSync(File)) {
+    Check(false, `the single file ${File} is there`);
+    return;
+  }
+  const Page = await OpenPage(Engine, "file://" + File);
+  const Title = await WaitForPicture(Page, TitleIsUp, 20);
+  if (Check(Title !== null, "the single file opened from a file URL shows the title")) {
+    CheckText(Title, 4, 31, "Velquarnostimbrel", Yellow, "title from the file");
+    await Page.Press("x");
+    Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, "a key in it brings the caption of scene 1");
+  }
+  await ClosePage(Page, Errors);
+}
+
+// What the browser costs with a blank page, to set the figure of the key wait against.
+async function BlankPage(Engine) {
+  const Page = await OpenPage(Engine, "about:blank");
+  await Sleep(300);
+  Current.Figures.BlankCpu = await ProcessorShare(Engine, 1.5);
+  await Page.Close();
 }
 
 // All the checks in one engine; a summary line of its figures.
@@ -427,6 +464,8 @@ async function CheckEngine(Name, Url) {
   try {
     await TitleCaptionScenes(Engine, Url, Errors);
     await BreakOnTitle(Engine, Url, Errors);
+    await SingleFile(Engine, Errors);
+    await BlankPage(Engine);
     Check(Errors.length === 0, "no errors on the page" + (Errors.length ? `: ${Errors.slice(0, 3).join("; ")}` : ""));
   } catch (Error) {
     Check(false, `the checks run to the end (${Error.stack || Error})`);
@@ -439,10 +478,11 @@ async function CheckEngine(Name, Url) {
 }
 
 function Summary(Result) {
-  const { Passes, Frames, FirstPicture } = Result.Figures;
-  const Figure = (Value, Unit) => (Value === undefined ? "?" : Math.round(Value)) + Unit;
+  const { Passes, Frames, FirstPicture, IdleCpu, BlankCpu } = Result.Figures;
+  const Figure = (Value, Unit, Digits = 0) => (Value === undefined ? "?" : Value.toFixed(Digits)) + Unit;
   return `${Result.Name} ${Result.Version || ""}: ${Result.Failures === 0 ? "passed" : `FAILED (${Result.Failures} checks)`}, ` +
     `${Figure(Passes, " passes")} and ${Figure(Frames, " frames")} a second, first picture at ${Figure(FirstPicture, " ms")}, ` +
+    `waiting for a key ${Figure(IdleCpu && IdleCpu * 100, " %", 1)} of a core (a blank page ${Figure(BlankCpu && BlankCpu * 100, " %", 1)}), ` +
     `${Result.Seconds.toFixed(1)} s` + (Result.Notes && Result.Notes.length ? `; ${Result.Notes.join("; ")}` : "");
 }
 

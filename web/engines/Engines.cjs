@@ -1,6 +1,7 @@
 // The three browser engines the page is checked in, each behind the same few
 // operations:
-//   Engine: Name, Version, Notes, NewPage({ Width, Height, Touch }), Close()
+//   Engine: Name, Version, Notes, Pid (the process whose descendants are the
+//           browser's), NewPage({ Width, Height, Touch }), Close()
 //   Page:   Goto(Url), Evaluate(Function, ...Args) (its value, awaited in the page),
 //           Press("Control+Pause"), KeyDown(Name), KeyUp(Name), Click(X, Y),
 //           Tap(X, Y), TouchDown(X, Y), TouchUp(), Screenshot(File) (the PNG),
@@ -63,6 +64,29 @@ async function OpenEngine(Name, ModulesDir) {
   return Engine;
 }
 
+// The processor time, in seconds, that the process and all its descendants have
+// used so far (the browser's processes: its renderers, its compositor, its driver).
+function ProcessorSeconds(Pid) {
+  const Parents = new Map(), Times = new Map();
+  for (const Name of fs.readdirSync("/proc")) {
+    if (!/^[0-9]+$/.test(Name)) continue;
+    let Stat;
+    try {
+      Stat = fs.readFileSync(`/proc/${Name}/stat`, "utf8");
+    } catch (_) {
+      continue;
+    }
+    // After the name in parentheses: state, ppid, ..., utime and stime (fields 14, 15).
+    const Fields = Stat.slice(Stat.lastIndexOf(")") + 2).split(" ");
+    Parents.set(Number(Name), Number(Fields[1]));
+    Times.set(Number(Name), Number(Fields[11]) + Number(Fields[12]));
+  }
+  const Ours = (Id) => { for (; Id > 1; Id = Parents.get(Id)) if (Id === Pid) return true; return false; };
+  let Ticks = 0;
+  for (const [Id, Used] of Times) if (Ours(Id)) Ticks += Used;
+  return Ticks / 100;  // the kernel's clock ticks, USER_HZ, 100 on Linux
+}
+
 // The fields of a KeyboardEvent for a key the driver cannot send.
 function EventFields(Name) {
   const Key = Name === "Space" ? " " : Name;
@@ -111,4 +135,4 @@ function WithKeys(Page, Notes) {
   });
 }
 
-module.exports = { EngineNames, OpenEngine };
+module.exports = { EngineNames, OpenEngine, ProcessorSeconds };

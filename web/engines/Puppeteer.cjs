@@ -53,6 +53,7 @@ async function OpenPuppeteer({ Name, Browser, Executable, ModulesDir }) {
   return {
     Name,
     Version,
+    Pid: Launched.process().pid,
     NewPage,
     Close: () => Launched.close(),
   };

@@ -144,6 +144,7 @@ async function OpenWebKit({ Name, Driver, Browser, ModulesDir }) {
   return {
     Name,
     Version,
+    Pid: DriverProcess.pid,
     NewPage,
     Close: async () => {
       await Session.quit().catch(() => {});
