@@ -3,6 +3,7 @@
 
 #include "Display.h"
 #include "Font.h"
+#include "Front.h"
 #include "Picture.h"
 #include "Services.h"
 
@@ -53,6 +54,7 @@ void NewLine() {
 
 void PrintText(std::string_view Text) {
   if (Column != 1 && Text.size() > static_cast<size_t>(Columns - Column + 1)) NewLine();
+  FrontPrinted(Row, Text);
   for (const char Character : Text) {
     if (Column > Columns) NewLine();
     DrawGlyph(static_cast<unsigned char>(Character));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program for a web page into build/web/ (index.html, orbits.js,
-# orbits.wasm), installing what is missing, and says how to serve it.
+# Builds the program for a web page into build/web/orbits.html, one file that holds
+# the page, its script and the program, installing what is missing.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 . tools/common.sh
@@ -22,10 +22,10 @@ cmake --build "$Objects/native" --target orbits_display -j "$(nproc)" >/dev/null
 emcmake cmake -S web -B "$Objects/wasm" -DCMAKE_BUILD_TYPE=Release \
   -DORBITS_FONT_SOURCE="$PWD/$Objects/native/display/Font.cpp" -DORBITS_WEB_OUTPUT="$PWD/$Output" ||
   Die "web configure failed"
+# The page of earlier builds came in three files.
+rm -f "$Output/index.html" "$Output/orbits.js" "$Output/orbits.wasm"
 cmake --build "$Objects/wasm" -j "$(nproc)" || Die "web build failed"
 
 echo
-echo "orbits: the page is in $Output/. Serve that folder over HTTP (a page opened from a file"
-echo "cannot load its program), for example:"
-echo "  python3 -m http.server --bind 127.0.0.1 --directory $Output 8000"
-echo "and open http://127.0.0.1:8000/ in a browser."
+echo "orbits: the page is $Output/orbits.html ($(wc -c <"$Output/orbits.html") bytes). Open it in a"
+echo "browser from the disk, or put it on any web server."

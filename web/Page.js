@@ -1,33 +1,70 @@
-// The page's side of the web front (display/front/web/WebFront.cpp): the canvas and its
-// size, the key presses, and the waits in which the program hands the thread back
-// to the browser. Loaded ahead of the compiled program, which calls it.
+// The page's side of the web front (display/front/web/WebFront.cpp): the canvas and
+// its size, the key presses and the taps and buttons that stand for keys, the
+// program's text for screen readers, and the waits in which the program hands the
+// thread back to the browser. Loaded ahead of the compiled program, which calls it.
 var OrbitsPage = (function () {
-  var Canvas, Context, Image, Hint, Ended;
+  var Canvas, Context, Image, Bar, Said, Message;
   var Keys = [];        // key presses not yet taken by the program
   var MaxKeys = 64;     // more than the program's own type-ahead buffer holds
   var WakeUp = null;    // ends the wait in progress early
+  var Started = false;  // the program has opened its picture
   var Stopped = false;
+  var SaidRow = 0;      // the row of the last line in Said
+  var FirstPictureAt = 0;
 
   // Packed for PageTakeKey, as display/front/web/WebFront.cpp reads them.
   var KeyFlags = { Shift: 1, Ctrl: 2, Alt: 4, AltGraph: 8, Repeat: 16 };
 
-  // The picture keeps its 4:3 shape and fills as much of the window as it can,
-  // with the line below it while that is shown; its size is a whole number of
-  // device pixels, so that the browser does not blur it.
-  function Layout() {
-    if (!Canvas) return;
+  // What a tap on the picture and each button give: a key that ends any key wait
+  // and does nothing in a scene, N, C, Ctrl+Num Lock and Ctrl+Break.
+  var TapKey = { Code: "Space", Key: " ", Flags: 0 };
+  var ButtonKeys = {
+    next: { Code: "KeyN", Key: "n", Flags: 0 },
+    clear: { Code: "KeyC", Key: "c", Flags: 0 },
+    pause: { Code: "NumLock", Key: "NumLock", Flags: KeyFlags.Ctrl },
+    end: { Code: "Pause", Key: "Cancel", Flags: KeyFlags.Ctrl },
+  };
+  // A held C repeats as a held key does on a usual keyboard.
+  var RepeatDelay = 500, RepeatInterval = 33;
+  var Repeating = null;
+
+  function Byid(Name) { return document.getElementById(Name); }
+
+  // The picture keeps its 4:3 shape and is as large as the window allows beside the
+  // buttons and the help, which go below it or, when that leaves a larger picture
+  // (a phone held sideways), beside it. Its size is a whole number of device
+  // pixels, so that the browser does not blur it.
+  function Fit(Side) {
+    document.body.classList.toggle("side", Side);
+    Bar.style.width = "";
     var Ratio = window.devicePixelRatio || 1;
-    var Room = window.innerHeight - (Hint && !Hint.hidden ? Hint.offsetHeight : 0);
-    var Height = Math.floor(Math.min(Room, window.innerWidth * 3 / 4) * Ratio);
-    var Width = Math.min(Math.floor(window.innerWidth * Ratio), Math.round(Height * 4 / 3));
-    Canvas.style.width = Width / Ratio + "px";
-    Canvas.style.height = Height / Ratio + "px";
+    var Size;
+    for (var Pass = 0; Pass < 2; Pass++) {
+      var RoomWidth = window.innerWidth - (Side ? Bar.offsetWidth : 0);
+      var RoomHeight = window.innerHeight - (Side ? 0 : Bar.offsetHeight);
+      var Height = Math.floor(Math.max(0, Math.min(RoomHeight, RoomWidth * 3 / 4)) * Ratio);
+      var Width = Math.min(Math.floor(RoomWidth * Ratio), Math.round(Height * 4 / 3));
+      Size = { Width: Width / Ratio, Height: Height / Ratio };
+      // Below the picture, the bar is as wide as it, which may change its height.
+      if (!Side) Bar.style.width = Math.max(Size.Width, Math.min(window.innerWidth, 280)) + "px";
+    }
+    return Size;
+  }
+
+  function Layout() {
+    if (!Started || Stopped) return;
+    var Below = Fit(false);
+    var Beside = Fit(true);
+    var Size = Beside.Height > Below.Height * 1.05 ? Beside : Fit(false);
+    Canvas.style.width = Size.Width + "px";
+    Canvas.style.height = Size.Height + "px";
   }
 
   // The browser's own keys, which it keeps: reloading, full screen, the developer
-  // tools, finding, the address bar, tabs, windows, zoom, back and forward, and
-  // anything with the system key. Every other key is the program's, so that none
-  // scrolls the page, moves the focus or opens a menu.
+  // tools, finding, the address bar, tabs, windows, zoom, back and forward, anything
+  // with the system key, and Tab, which moves the focus to the buttons and out of
+  // a page that another page embeds. Every other key is the program's, so that none
+  // scrolls the page or opens a menu.
   var BrowserFunctionKeys = ["F1", "F3", "F5", "F6", "F7", "F10", "F11", "F12"];
   var BrowserCtrlLetters = "DEFGHJKLNOPQRSTUW";
   var BrowserCtrlKeys = ["Tab", "PageUp", "PageDown", "F4", "Minus", "Equal", "NumpadAdd",
@@ -37,6 +74,7 @@ var OrbitsPage = (function () {
   function BrowserKeeps(Event) {
     var Code = Event.code;
     if (Event.metaKey || BrowserFunctionKeys.indexOf(Code) >= 0) return true;
+    if (Code === "Tab" && !Event.altKey) return true;
     if (Event.getModifierState && Event.getModifierState("AltGraph")) return false;
     if (Event.altKey && !Event.ctrlKey) return BrowserAltKeys.indexOf(Code) >= 0;
     if (Event.ctrlKey && !Event.altKey) {
@@ -57,23 +95,74 @@ var OrbitsPage = (function () {
     }
   }
 
+  function Give(Press) {
+    if (Stopped || Keys.length >= MaxKeys) return;
+    Keys.push({ Code: Press.Code, Key: Press.Key, Flags: Press.Flags });
+    Wake();
+  }
+
+  // Keys reach the program while the focus is on the picture or on nothing in
+  // particular, never while it is on a button or elsewhere in the page.
   function OnKeyDown(Event) {
+    var Target = Event.target;
+    if (Target !== Canvas && Target !== document.body && Target !== document.documentElement) return;
     if (Stopped || BrowserKeeps(Event)) return;
     Event.preventDefault();
-    if (Hint && !Hint.hidden) {
-      Hint.hidden = true;
-      Layout();
-    }
-    if (Keys.length >= MaxKeys) return;
     var Flags = 0;
     if (Event.shiftKey) Flags |= KeyFlags.Shift;
     if (Event.ctrlKey) Flags |= KeyFlags.Ctrl;
     if (Event.altKey) Flags |= KeyFlags.Alt;
     if (Event.getModifierState && Event.getModifierState("AltGraph")) Flags |= KeyFlags.AltGraph;
     if (Event.repeat) Flags |= KeyFlags.Repeat;
-    Keys.push({ Code: String(Event.code || ""), Key: String(Event.key || ""), Flags: Flags });
-    Wake();
+    Give({ Code: String(Event.code || ""), Key: String(Event.key || ""), Flags: Flags });
   }
+
+  function StopRepeating() {
+    if (Repeating) {
+      clearTimeout(Repeating.Timer);
+      clearInterval(Repeating.Timer);
+      Repeating.Button.classList.remove("held");
+      Repeating = null;
+    }
+  }
+
+  function StartRepeating(Button, Press) {
+    StopRepeating();
+    var Again = { Code: Press.Code, Key: Press.Key, Flags: Press.Flags | KeyFlags.Repeat };
+    Repeating = { Button: Button, Timer: 0 };
+    Button.classList.add("held");
+    Repeating.Timer = setTimeout(function () {
+      Give(Again);
+      Repeating.Timer = setInterval(function () { Give(Again); }, RepeatInterval);
+    }, RepeatDelay);
+  }
+
+  // A pointer acts when it goes down, as a key does, and leaves the focus on the
+  // picture so that the keyboard goes on working; the keyboard and screen readers
+  // press a button by its click.
+  function SetUpButton(Button, Press, Held) {
+    var ByPointer = false;
+    Button.addEventListener("pointerdown", function (Event) {
+      if (Event.button > 0) return;
+      Event.preventDefault();
+      ByPointer = true;
+      Canvas.focus({ preventScroll: true });
+      Give(Press);
+      if (Held) {
+        if (Button.setPointerCapture) Button.setPointerCapture(Event.pointerId);
+        StartRepeating(Button, Press);
+      }
+    });
+    if (Held) ["pointerup", "pointercancel", "lostpointercapture"].forEach(function (Name) {
+      Button.addEventListener(Name, StopRepeating);
+    });
+    Button.addEventListener("click", function () {
+      if (!ByPointer) Give(Press);
+      ByPointer = false;
+    });
+  }
+
+  function NoMenu(Event) { Event.preventDefault(); }
 
   // A task of its own, without the delay that browsers add to chains of timeouts.
   var Channel = new MessageChannel();
@@ -81,37 +170,69 @@ var OrbitsPage = (function () {
   Channel.port1.onmessage = function () { var Then = Soon.shift(); if (Then) Then(); };
   function RunSoon(Then) { Soon.push(Then); Channel.port2.postMessage(0); }
 
+  // Whatever the page shows gives way to one line: the end, or why the program
+  // cannot go on.
+  function ShowOnly(Text) {
+    Stopped = true;
+    Keys = [];
+    StopRepeating();
+    ["picture", "bar"].forEach(function (Name) { var Element = Byid(Name); if (Element) Element.hidden = true; });
+    Said = Said || Byid("said");
+    if (Said) Said.textContent = "";
+    Message = Message || Byid("message");
+    if (Message) Message.textContent = Text;
+  }
+
   return {
     KeyFlags: KeyFlags,
+    FirstPictureAt: function () { return FirstPictureAt; },
 
     Open: function (Pixels, Width, Height) {
-      Canvas = document.getElementById("picture");
-      Hint = document.getElementById("hint");
-      Ended = document.getElementById("ended");
+      Canvas = Byid("picture");
+      Bar = Byid("bar");
+      Said = Byid("said");
+      Message = Byid("message");
       Context = Canvas && Canvas.getContext("2d", { alpha: false });
-      if (!Context) return 0;
+      if (!Context || !Bar || !Said || !Message) return 0;
+      Started = true;
       Canvas.width = Width;
       Canvas.height = Height;
       Image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Pixels, Width * Height * 4), Width, Height);
       Context.fillStyle = "#000";
       Context.fillRect(0, 0, Width, Height);
       Canvas.hidden = false;
+      Bar.hidden = false;
       Layout();
       window.addEventListener("resize", Layout);
       window.addEventListener("keydown", OnKeyDown);
-      document.addEventListener("visibilitychange", function () { if (!document.hidden) Wake(); });
-      window.addEventListener("pointerdown", function () { window.focus(); });
-      window.focus();
+      document.addEventListener("visibilitychange", function () {
+        if (document.hidden) StopRepeating(); else Wake();
+      });
+      window.addEventListener("blur", StopRepeating);
+      // A tap or click on the picture is a key, and gives it the focus.
+      Canvas.addEventListener("pointerdown", function (Event) {
+        if (Event.button > 0) return;
+        Event.preventDefault();
+        Canvas.focus({ preventScroll: true });
+        Give(TapKey);
+      });
+      Canvas.addEventListener("contextmenu", NoMenu);
+      for (var Name in ButtonKeys) {
+        var Button = Byid(Name);
+        SetUpButton(Button, ButtonKeys[Name], Name === "clear");
+        Button.addEventListener("contextmenu", NoMenu);
+      }
       return 1;
     },
 
     Present: function (X, Y, Width, Height) {
       Context.putImageData(Image, 0, 0, X, Y, Width, Height);
+      if (!FirstPictureAt) FirstPictureAt = performance.now();
     },
 
     // Hands the thread to the browser for up to Milliseconds, less when a key
-    // comes. While the page is hidden the program stays where it is, at no cost,
-    // until the page is shown again.
+    // comes; below 0, until an event comes, with no timer. While the page is
+    // hidden the program stays where it is, at no cost, until it is shown again.
     Wait: function (Milliseconds) {
       return new Promise(function (Resolve) {
         if (document.hidden) {
@@ -120,8 +241,12 @@ var OrbitsPage = (function () {
           };
           return;
         }
-        if (Keys.length > 0 || Milliseconds <= 0) {
+        if (Keys.length > 0 || Milliseconds === 0) {
           RunSoon(Resolve);
+          return;
+        }
+        if (Milliseconds < 0) {
+          WakeUp = Resolve;
           return;
         }
         var Timer = setTimeout(function () { WakeUp = null; Resolve(); }, Milliseconds);
@@ -137,26 +262,48 @@ var OrbitsPage = (function () {
       return Press.Flags;
     },
 
-    // The picture gives way to the line that says the program has ended (or why
-    // it could not start), and the keys are the browser's again.
-    End: function (Message) {
-      Stopped = true;
-      Keys = [];
-      window.removeEventListener("keydown", OnKeyDown);
-      if (Canvas) Canvas.hidden = true;
-      if (Hint) Hint.hidden = true;
-      if (!Ended) Ended = document.getElementById("ended");
-      if (Message) {
-        console.error("orbits: " + Message);
-        Ended.textContent = Message;
+    // The program's text, line by line, in a polite live region: a new screen
+    // replaces the old one, text on the same row joins its line.
+    Printed: function (Row, Text, Fresh) {
+      if (Fresh) Said.textContent = "";
+      if (!Fresh && Said.lastChild && Row === SaidRow) {
+        Said.lastChild.textContent += Text;
+      } else {
+        var Line = document.createElement("p");
+        Line.textContent = Text;
+        Said.appendChild(Line);
       }
-      Ended.hidden = false;
+      SaidRow = Row;
     },
+
+    // The picture gives way to the line that says the program has ended (or why it
+    // could not start), and the keys are the browser's again.
+    End: function (Message) {
+      window.removeEventListener("keydown", OnKeyDown);
+      if (Message) console.error("orbits: " + Message);
+      ShowOnly(Message || "The program has ended. Reload the page to start it again.");
+    },
+
+    // The program could not start, or stopped on an error.
+    Fail: function (Text) {
+      if (!Stopped) ShowOnly(Text);
+    },
+
+    Started: function () { return Started; },
   };
 })();
 
-// A program that cannot load or crashes says so in the page, not only on the console.
-Module["onAbort"] = function (What) {
-  OrbitsPage.End("The program stopped: " + What + ". A page opened from a file cannot load it: " +
-                 "serve the folder over HTTP and reload.");
+// A program that cannot start or crashes says so in the page, in plain words.
+Module["onAbort"] = function () {
+  if (typeof WebAssembly !== "object")
+    OrbitsPage.Fail("This browser cannot run the program, as it has no WebAssembly: open the page in an up-to-date browser.");
+  else if (!OrbitsPage.Started())
+    OrbitsPage.Fail("The program could not start, as this copy of the page is damaged: download orbits.html again.");
+  else
+    OrbitsPage.Fail("The program stopped on an error: reload the page to start it again.");
 };
+window.addEventListener("error", function () {
+  OrbitsPage.Fail(OrbitsPage.Started() ?
+    "The program stopped on an error: reload the page to start it again." :
+    "The program could not start, as this copy of the page is damaged: download orbits.html again.");
+});

@@ -5,6 +5,7 @@
 //
 // A front hands key presses to the services through DeliverKey (Keyboard.h) and
 // reads the picture, and what changed in it, from Picture.h.
+#include <string_view>
 
 // Leaves the character screen in force at start for a blank one (ClearTextScreen).
 void FrontClearTextScreen();
@@ -26,5 +27,9 @@ void FrontPolled(bool Idle);
 void FrontWaitForEvent();
 // A pause of about Milliseconds in which the picture is shown and events are read.
 void FrontSleep(int Milliseconds);
+
+// The text services wrote Text (code page 437) from the cursor on Row: the web page
+// mirrors it for screen readers; the other fronts ignore it.
+void FrontPrinted(int Row, std::string_view Text);
 
 [[noreturn]] void FrontExit(int Status);

@@ -114,6 +114,7 @@ void FrontPump() {
   Call();
 }
 void FrontSleep(int) {}
+void FrontPrinted(int, std::string_view) {}
 
 void FrontPolled(bool) {
   ++Polls;

@@ -223,3 +223,5 @@ void FrontSleep(int Milliseconds) {
 }
 
 [[noreturn]] void FrontExit(int Status) { std::exit(Status); }
+
+void FrontPrinted(int, std::string_view) {}

@@ -1,25 +1,30 @@
-// The web front: shows the picture in the page's canvas at a steady pace, and reads
-// the page's key presses. The program runs on the page's one thread; every wait
-// hands the thread back to the browser (Asyncify) so that it can show the picture
-// and deliver events, which come only then. The page's side is web/Page.js.
+// The web front: shows the picture in the page's canvas at a steady pace, reads the
+// page's key presses (and the taps and buttons that stand for keys), and hands the
+// program's text to the page for screen readers. The program runs on the page's one
+// thread; every wait hands the thread back to the browser (Asyncify) so that it can
+// show the picture and deliver events, which come only then. A wait for a key sleeps
+// until an event comes, with no timer. The page's side is web/Page.js.
 #include <emscripten.h>
 
 #include <cstdint>
 #include <string_view>
 
 #include "BrowserKeys.h"
+#include "Cp437.h"
 #include "Front.h"
+#include "Keyboard.h"
 #include "Pace.h"
 #include "Palette.h"
 #include "Picture.h"
+#include "Services.h"
 
 namespace {
 
 // Even a program that cannot keep up gives the browser its thread this often, so
 // that the page shows the picture and takes keys.
 constexpr double YieldEverySeconds = 0.025;
-// The break and pause waits look at the requests at least this often.
-constexpr double EventWaitSeconds = 0.1;
+// For PageWait: no timer, only an event ends the wait.
+constexpr double UntilAnEvent = -1;
 
 // The picture in the canvas's colours (RGBA bytes), read by putImageData.
 std::uint32_t Pixels[ScreenHeight][ScreenWidth];
@@ -28,6 +33,8 @@ bool Open;
 PaceClock Clock;
 double LastYield;
 long long Polls, Presents;
+// The program has waited since it last wrote text: its next text begins a new screen.
+bool NewScreen = true;
 
 // clang-format off
 EM_JS(int, PageOpen, (const std::uint32_t* Pixels, int Width, int Height), {
@@ -36,6 +43,7 @@ EM_JS(int, PageOpen, (const std::uint32_t* Pixels, int Width, int Height), {
 EM_JS(void, PagePresent, (int X, int Y, int Width, int Height), {
   OrbitsPage.Present(X, Y, Width, Height);
 });
+// Milliseconds < 0: until an event (a key, a tap, a button, the page shown again).
 EM_ASYNC_JS(void, PageWait, (double Milliseconds), {
   await OrbitsPage.Wait(Milliseconds);
 });
@@ -46,6 +54,10 @@ EM_ASYNC_JS(void, PageWaitForever, (), {
 // of OrbitsPage.KeyFlags; -1 when there is none.
 EM_JS(int, PageTakeKey, (char* Code, int CodeBytes, char32_t* Key, int KeyBytes), {
   return OrbitsPage.TakeKey(Code, CodeBytes, Key, KeyBytes);
+});
+// Text as UTF-8; Fresh: it begins a new screen, replacing what the page holds.
+EM_JS(void, PagePrinted, (int Row, const char* Text, int Fresh), {
+  OrbitsPage.Printed(Row, UTF8ToString(Text), Fresh);
 });
 EM_JS(void, PageEnd, (const char* Message), {
   OrbitsPage.End(Message ? UTF8ToString(Message) : "");
@@ -80,6 +92,15 @@ void TakeKeys() {
 
 void WaitForEvents(double Seconds) {
   PageWait(Seconds > 0 ? Seconds * 1000 : 0);
+  LastYield = Now();
+  TakeKeys();
+}
+
+// Nothing will change until an event comes: show what changed, then sleep.
+void SleepUntilEvent() {
+  NewScreen = true;
+  if (HasChanges()) Present();
+  PageWait(UntilAnEvent);
   LastYield = Now();
   TakeKeys();
 }
@@ -122,16 +143,53 @@ void FrontPump() {
   if (Open) YieldIfOverdue();
 }
 
-void FrontPolled(bool) {
+void FrontPolled(bool Idle) {
   if (!Open) return;
   ++Polls;
+  // A key wait with nothing pending: the clock restarts by itself once the
+  // program draws again, as after any stall.
+  if (Idle && KeysWaiting() == 0 && !RequestPending) {
+    SleepUntilEvent();
+    return;
+  }
   PaceTick(Clock, Actions);
   YieldIfOverdue();
 }
 
-void FrontWaitForEvent() { PaceWaitForEvent(Actions, EventWaitSeconds); }
+void FrontWaitForEvent() { SleepUntilEvent(); }
 
-void FrontSleep(int Milliseconds) { PaceSleep(Actions, Milliseconds / 1000.0); }
+void FrontSleep(int Milliseconds) {
+  NewScreen = true;
+  PaceSleep(Actions, Milliseconds / 1000.0);
+}
+
+void FrontPrinted(int Row, std::string_view Text) {
+  // Code page 437 to UTF-8, a piece at a time.
+  char Piece[256];
+  std::size_t Used = 0;
+  const auto Send = [&] {
+    Piece[Used] = 0;
+    PagePrinted(Row, Piece, NewScreen ? 1 : 0);
+    NewScreen = false;
+    Used = 0;
+  };
+  for (const char Byte : Text) {
+    char32_t Character = Cp437ToUnicode[static_cast<unsigned char>(Byte)];
+    if (Character == 0) Character = U' ';
+    if (Character < 0x80) {
+      Piece[Used++] = static_cast<char>(Character);
+    } else if (Character < 0x800) {
+      Piece[Used++] = static_cast<char>(0xC0 | Character >> 6);
+      Piece[Used++] = static_cast<char>(0x80 | (Character & 0x3F));
+    } else {
+      Piece[Used++] = static_cast<char>(0xE0 | Character >> 12);
+      Piece[Used++] = static_cast<char>(0x80 | (Character >> 6 & 0x3F));
+      Piece[Used++] = static_cast<char>(0x80 | (Character & 0x3F));
+    }
+    if (Used + 4 > sizeof Piece) Send();
+  }
+  if (Used > 0) Send();
+}
 
 // The page keeps running: the picture gives way to the line that says the program
 // has ended, and the program's own thread waits for good.
