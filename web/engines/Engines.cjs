@@ -64,8 +64,9 @@ async function OpenEngine(Name, ModulesDir) {
   return Engine;
 }
 
-// The processor time, in seconds, that the process and all its descendants have
-// used so far (the browser's processes: its renderers, its compositor, its driver).
+// The processor time, in seconds, that the process and each of its descendants
+// (the browser's processes: its renderers, its compositor, its driver) have used
+// so far, by process id.
 function ProcessorSeconds(Pid) {
   const Parents = new Map(), Times = new Map();
   for (const Name of fs.readdirSync("/proc")) {
@@ -79,12 +80,10 @@ function ProcessorSeconds(Pid) {
     // After the name in parentheses: state, ppid, ..., utime and stime (fields 14, 15).
     const Fields = Stat.slice(Stat.lastIndexOf(")") + 2).split(" ");
     Parents.set(Number(Name), Number(Fields[1]));
-    Times.set(Number(Name), Number(Fields[11]) + Number(Fields[12]));
+    Times.set(Number(Name), (Number(Fields[11]) + Number(Fields[12])) / 100);  // USER_HZ is 100
   }
   const Ours = (Id) => { for (; Id > 1; Id = Parents.get(Id)) if (Id === Pid) return true; return false; };
-  let Ticks = 0;
-  for (const [Id, Used] of Times) if (Ours(Id)) Ticks += Used;
-  return Ticks / 100;  // the kernel's clock ticks, USER_HZ, 100 on Linux
+  return new Map([...Times].filter(([Id]) => Ours(Id)));
 }
 
 // The fields of a KeyboardEvent for a key the driver cannot send.
