@@ -422,6 +422,108 @@ async function BreakOnTitle(Engine, Url, Errors) {
   await ClosePage(Page, Errors);
 }
 
+// Where an element of the page is (its rectangle, in CSS pixels), null if it is not shown.
+const RectOf = (Page, Id) => Page.Evaluate((Id) => {
+  const Element = document.getElementById(Id);
+  if (!Element || Element.hidden) return null;
+  const R = Element.getBoundingClientRect();
+  return R.width > 0 ? { Left: R.left, Top: R.top, Width: R.width, Height: R.height } : null;
+}, Id);
+const Centre = (Rect) => [Rect.Left + Rect.Width / 2, Rect.Top + Rect.Height / 2];
+
+// Counts the key and pointer events the page gets, by kind.
+function WatchInput() {
+  window.OrbitsInput = { Keys: 0, Pointers: {} };
+  addEventListener("keydown", () => window.OrbitsInput.Keys++, true);
+  addEventListener("pointerdown", (Event) => {
+    window.OrbitsInput.Pointers[Event.pointerType] = (window.OrbitsInput.Pointers[Event.pointerType] || 0) + 1;
+  }, true);
+}
+
+// Taps the middle of the picture or of a button.
+async function TapOn(Page, Id) {
+  const Rect = await RectOf(Page, Id);
+  if (!Rect) throw new Error(`no ${Id} to tap`);
+  await Page.Tap(...Centre(Rect));
+}
+
+// The whole program by touch alone, no key at all: a tap on the picture for any
+// key, the buttons for N, a held C, Pause and the end. The engine's driver sends
+// touch where it can; the events' own pointerType says what the page got.
+async function TouchSession(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url, { Touch: true });
+  await Page.Evaluate(WatchInput);
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "touch: the title comes up")) return;
+  const Picture = await RectOf(Page, "picture");
+  const Buttons = {};
+  for (const Id of ["next", "clear", "pause", "end"]) Buttons[Id] = await RectOf(Page, Id);
+  const Apart = (A, B) => A.Left + A.Width <= B.Left || B.Left + B.Width <= A.Left || A.Top + A.Height <= B.Top || B.Top + B.Height <= A.Top;
+  Check(Object.values(Buttons).every((R) => R && R.Width >= 44 && R.Height >= 44 && Apart(R, Picture)),
+    `touch: the buttons Next, Clear, Pause and End are at least 44 pixels and outside the picture (${
+      Object.entries(Buttons).map(([Id, R]) => R ? `${Id} ${Math.round(R.Width)}x${Math.round(R.Height)}` : `no ${Id}`).join(", ")})`);
+  if (!Object.values(Buttons).every((R) => R)) return;
+
+  await TapOn(Page, "picture");
+  if (!Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, "touch: a tap on the title brings the caption of scene 1")) return;
+  let Scenes = 1;
+  for (;;) {
+    await TapOn(Page, "picture");
+    if (!Check((await WaitForPicture(Page, (P) => P.At(423, 132) === Yellow, 10)) !== null, `touch: a tap on the caption starts scene ${Scenes}`)) return;
+    if (Scenes === 1) {
+      // Pause, then a tap goes on.
+      await Sleep(300);
+      await TapOn(Page, "pause");
+      await Sleep(300);
+      const Paused = await Polls(Page);
+      await Sleep(500);
+      Check((await Polls(Page)) === Paused, "touch: Pause pauses the program");
+      await TapOn(Page, "picture");
+      await Sleep(300);
+      Check((await Polls(Page)) > Paused, "touch: a tap goes on");
+    }
+    // Clear held down repeats as a held key does, keeping the trail short.
+    await Sleep(1000);
+    const Before = CountColour(await ReadPicture(Page), LightCyan);
+    await Page.TouchDown(...Centre(Buttons.clear));
+    await Sleep(700);
+    const WhileHeld = [];
+    for (let Sample = 0; Sample < 4; Sample++) {
+      await Sleep(150);
+      WhileHeld.push(CountColour(await ReadPicture(Page), LightCyan));
+    }
+    await Page.TouchUp();
+    Check(WhileHeld.every((Count) => Count < Before / 3),
+      `touch: Clear held down in scene ${Scenes} keeps the trail short (${Before} light-cyan pixels before; ${WhileHeld.join(", ")} while held)`);
+    await TapOn(Page, "next");
+    const Next = await WaitForPicture(Page, (P) => CaptionIsUp(P) || CreditsAreUp(P), 10);
+    if (!Check(Next !== null, `touch: Next in scene ${Scenes} brings a caption or the credits`)) return;
+    if (CreditsAreUp(Next)) break;
+    if (++Scenes > 10) return Check(false, "touch: the scenes come to an end");
+  }
+  Check(Scenes > 1, `touch: Next goes through the ${Scenes} scenes to the credits`);
+  await TapOn(Page, "picture");
+  await CheckEnded(Page, "6-touch-ended", "touch: a tap on the credits ends the program");
+  const Input = await Page.Evaluate(() => window.OrbitsInput);
+  const Kinds = Object.keys(Input.Pointers);
+  Check(Input.Keys === 0, `touch: no key events came (${Input.Keys})`);
+  if (Kinds.length === 1 && Kinds[0] === "touch") Check(true, "touch: every press came as touch");
+  else Engine.Notes.add(`its driver's touch actions reach the page as ${Kinds.join(" and ")} pointers: touch input is not checked, the touch session ran with those`);
+  await ClosePage(Page, Errors);
+
+  // End, pressed on the title, breaks the program; a tap ends it.
+  const Again = await OpenPage(Engine, Url, { Touch: true });
+  if (!Check((await WaitForPicture(Again, TitleIsUp, 20)) !== null, "touch: the title comes up again")) return;
+  await TapOn(Again, "end");
+  const Broken = await WaitForPicture(Again, (P) => CellOf(P, 15, 1).Colours.has(LightMagenta), 10);
+  if (!Check(Broken !== null, "touch: End breaks the program")) return;
+  CheckText(Broken, 14, 1, "*Break*", LightMagenta, "touch: break");
+  CheckText(Broken, 15, 1, "Hit any key to return to system", LightMagenta, "touch: break");
+  await Sleep(700);
+  await TapOn(Again, "picture");
+  await CheckEnded(Again, "7-touch-break", "touch: a tap after the break ends the program");
+  await ClosePage(Again, Errors);
+}
+
 // The page as one file (script and program inside), opened from a file URL as a
 // downloaded copy would be, with no server.
 async function SingleFile(Engine, Errors) {
@@ -466,6 +568,7 @@ async function CheckEngine(Name, Url) {
   try {
     await TitleCaptionScenes(Engine, Url, Errors);
     await BreakOnTitle(Engine, Url, Errors);
+    await TouchSession(Engine, Url, Errors);
     await SingleFile(Engine, Errors);
     await BlankPage(Engine);
     Check(Errors.length === 0, "no errors on the page" + (Errors.length ? `: ${Errors.slice(0, 3).join("; ")}` : ""));
