@@ -409,7 +409,7 @@ async function BreakOnTitle(Engine, Url, Errors) {
   // What the browser costs while the title waits for a key (the browser has
   // settled by now).
   await Sleep(300);
-  Current.Figures.IdleCpu = await ProcessorShare(Engine, 1.5);
+  Current.Figures.IdleCpu = await ProcessorShare(Engine, 3);
   await Page.Press("Control+Pause");
   // The text cursor stands on row 14, after the title's last line.
   const Broken = await WaitForPicture(Page, (P) => CellOf(P, 15, 1).Colours.has(LightMagenta), 10);
@@ -546,7 +546,7 @@ async function SingleFile(Engine, Errors) {
 async function BlankPage(Engine) {
   const Page = await OpenPage(Engine, "about:blank");
   await Sleep(300);
-  Current.Figures.BlankCpu = await ProcessorShare(Engine, 1.5);
+  Current.Figures.BlankCpu = await ProcessorShare(Engine, 3);
   await Page.Close();
 }
 
@@ -591,15 +591,44 @@ function Summary(Result) {
     `${Result.Seconds.toFixed(1)} s` + (Result.Notes && Result.Notes.length ? `; ${Result.Notes.join("; ")}` : "");
 }
 
+// One engine checked here; several at once, each in a process of its own (their
+// lines in turn as each ends), then one line of figures for each.
 async function Main() {
+  if (Engines.length > 1) return CheckInParallel();
   const Server = await Serve(path.resolve(SiteDir));
   const Url = `http://127.0.0.1:${Server.address().port}/`;
-  const Results = [];
+  let Result;
   try {
-    for (const Name of Engines) Results.push(await CheckEngine(Name, Url));
+    Result = await CheckEngine(Engines[0], Url);
   } finally {
     Server.close();
   }
+  fs.writeFileSync(path.join(ShotsDir, Result.Name, "result.json"), JSON.stringify(Result));
+  console.log(Summary(Result));
+  return Result.Failures === 0;
+}
+
+async function CheckInParallel() {
+  const { spawn } = require("child_process");
+  const Runs = Engines.map((Name) => new Promise((Resolve) => {
+    const Child = spawn(process.execPath, [__filename, SiteDir, Modules, ShotsDir, Name], { stdio: ["ignore", "pipe", "pipe"] });
+    let Said = "";
+    Child.stdout.on("data", (Data) => { Said += Data; });
+    Child.stderr.on("data", (Data) => { Said += Data; });
+    Child.on("close", () => {
+      // Its own lines, less its figures and its verdict, which come at the end.
+      process.stdout.write(Said.split("\n").filter((Line) => Line && !Line.startsWith(Name + " ") && !Line.startsWith("web test:"))
+        .map((Line) => Line + "\n").join(""));
+      let Result;
+      try {
+        Result = JSON.parse(fs.readFileSync(path.join(ShotsDir, Name, "result.json"), "utf8"));
+      } catch (_) {
+        Result = { Name, Failures: 1, Figures: {}, Seconds: 0, Notes: ["its checks did not finish"] };
+      }
+      Resolve(Result);
+    });
+  }));
+  const Results = await Promise.all(Runs);
   for (const Result of Results) console.log(Summary(Result));
   return Results.every((Result) => Result.Failures === 0);
 }
