@@ -105,7 +105,7 @@ var OrbitsPage = (function () {
   // particular, never while it is on a button or elsewhere in the page.
   function OnKeyDown(Event) {
     var Target = Event.target;
-    if (Target !== Canvas && Target !== document.body && Target !== document.documentElement) return;
+    if ([Canvas, document.body, document.documentElement, document, window].indexOf(Target) < 0) return;
     if (Stopped || BrowserKeeps(Event)) return;
     Event.preventDefault();
     var Flags = 0;
@@ -142,12 +142,14 @@ var OrbitsPage = (function () {
   // press a button by its click.
   function SetUpButton(Button, Press, Held) {
     var ByPointer = false;
+    // While the program is paused, the Pause button goes on.
+    function Pressed() { return Button.getAttribute("aria-pressed") === "true" ? TapKey : Press; }
     Button.addEventListener("pointerdown", function (Event) {
       if (Event.button > 0) return;
       Event.preventDefault();
       ByPointer = true;
       Canvas.focus({ preventScroll: true });
-      Give(Press);
+      Give(Pressed());
       if (Held) {
         if (Button.setPointerCapture) Button.setPointerCapture(Event.pointerId);
         StartRepeating(Button, Press);
@@ -156,8 +158,8 @@ var OrbitsPage = (function () {
     if (Held) ["pointerup", "pointercancel", "lostpointercapture"].forEach(function (Name) {
       Button.addEventListener(Name, StopRepeating);
     });
-    Button.addEventListener("click", function () {
-      if (!ByPointer) Give(Press);
+    Button.addEventListener("click", function (Event) {
+      if (!ByPointer || Event.detail === 0) Give(Pressed());
       ByPointer = false;
     });
   }
@@ -282,6 +284,11 @@ var OrbitsPage = (function () {
       window.removeEventListener("keydown", OnKeyDown);
       if (Message) console.error("orbits: " + Message);
       ShowOnly(Message || "The program has ended. Reload the page to start it again.");
+    },
+
+    // The Pause button shows whether the program is paused.
+    Paused: function (Paused) {
+      Byid("pause").setAttribute("aria-pressed", Paused ? "true" : "false");
     },
 
     // The program could not start, or stopped on an error.

@@ -253,10 +253,9 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
   CheckText(Title, 13, 26, "Motion of planets and comets", LightMagenta, "title");
   Check(CountColour(Title, Black, 80, 9 * 14, 537, 10 * 14 - 1) === 458 * 14, "text row 10 is empty");
 
-  const Help = await Page.Evaluate(() => { const H = document.getElementById("help"); return H && !H.hidden ? H.textContent : ""; });
-  Check(/[Tt]ap the picture or press a key/.test(Help) && /Pause/.test(Help), `the page says how to start and what the keys do ("${Help.replace(/\s+/g, " ")}")`);
+  await CheckHelpAndButtons(Page, "on a wide window");
   const Shot = await Screenshot(Page, "1-title", [[1, 1], [639, 349], [79, 132], [538, 132], [300, 6], [300, 258], [300, 132]],
-    [[5, 350], [1195, 350], [600, 690]]);
+    [[5, 350], [5, 690]]);
   const Rgb = (Index) => PaletteRgb[Index].join();
   const Aspect = Shot.Rect.Width / Shot.Rect.Height;
   Check(Math.abs(Aspect - 4 / 3) < 0.01 && Shot.Rect.Height >= 600, `the picture is 4:3 and large (${Math.round(Shot.Rect.Width)}x${Math.round(Shot.Rect.Height)})`);
@@ -394,11 +393,17 @@ async function CheckPace(Page) {
     `${Math.round(Current.Figures.Frames)} frames a second`);
 }
 
+// The one line the page shows once the program has ended or could not start, and
+// only that: the picture, the buttons and the help are gone.
+function WaitForMessage(Page, Seconds = 10) {
+  return WaitFor(Page, () => {
+    const Text = document.getElementById("message").textContent;
+    return Text && document.body.innerText.trim() === Text.trim() ? Text : null;
+  }, Seconds);
+}
+
 async function CheckEnded(Page, Shot, What) {
-  const Ended = await WaitFor(Page, () => {
-    const Line = document.getElementById("message");
-    return Line.textContent && document.getElementById("picture").hidden ? Line.textContent : null;
-  }, 10);
+  const Ended = await WaitForMessage(Page);
   Check(Ended !== null && /ended/.test(Ended) && /[Rr]eload/.test(Ended), `${What}: the picture gives way to "${Ended}"`);
   await Screenshot(Page, Shot, [], []);
 }
@@ -408,8 +413,13 @@ async function BreakOnTitle(Engine, Url, Errors) {
   if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "reloaded, the title comes up again")) return;
   // What the browser costs while the title waits for a key (the browser has
   // settled by now).
-  await Sleep(300);
+  await Sleep(1000);
+  const Counts = () => Page.Evaluate(() => [Module._WebPolls(), Module._WebPresents()]);
+  const Before = await Counts();
   Current.Figures.IdleCpu = await ProcessorShare(Engine, 3);
+  const After = await Counts();
+  Check(After[0] === Before[0] && After[1] === Before[1],
+    `the title wait sleeps: no key poll and no frame in 3 s (${After[0] - Before[0]} polls, ${After[1] - Before[1]} frames)`);
   await Page.Press("Control+Pause");
   // The text cursor stands on row 14, after the title's last line.
   const Broken = await WaitForPicture(Page, (P) => CellOf(P, 15, 1).Colours.has(LightMagenta), 10);
@@ -422,19 +432,53 @@ async function BreakOnTitle(Engine, Url, Errors) {
   await ClosePage(Page, Errors);
 }
 
-// Where an element of the page is (its rectangle, in CSS pixels), null if it is not shown.
+// ---- The page around the picture
+
+// Where an element of the page is, in CSS pixels; null if it is not shown.
 const RectOf = (Page, Id) => Page.Evaluate((Id) => {
   const Element = document.getElementById(Id);
   if (!Element || Element.hidden) return null;
   const R = Element.getBoundingClientRect();
-  return R.width > 0 ? { Left: R.left, Top: R.top, Width: R.width, Height: R.height } : null;
+  return R.width > 0 ? { Left: R.left, Top: R.top, Right: R.right, Bottom: R.bottom } : null;
 }, Id);
-const Centre = (Rect) => [Rect.Left + Rect.Width / 2, Rect.Top + Rect.Height / 2];
+const Centre = (Box) => [(Box.Left + Box.Right) / 2, (Box.Top + Box.Bottom) / 2];
+const Overlaps = (A, B) => A.Left < B.Right - 0.5 && B.Left < A.Right - 0.5 && A.Top < B.Bottom - 0.5 && B.Top < A.Bottom - 0.5;
+const Inside = (A, B) => A.Left >= B.Left - 0.5 && A.Top >= B.Top - 0.5 && A.Right <= B.Right + 0.5 && A.Bottom <= B.Bottom + 0.5;
+
+// The help line and the four buttons: real buttons with names, at least 44 CSS
+// pixels each way, inside the window and off the picture.
+async function CheckHelpAndButtons(Page, Where) {
+  const Layout = await Page.Evaluate(() => {
+    const BoxOf = (Element) => { const R = Element.getBoundingClientRect(); return { Left: R.left, Top: R.top, Right: R.right, Bottom: R.bottom }; };
+    return {
+      Window: { Left: 0, Top: 0, Right: innerWidth, Bottom: innerHeight },
+      Picture: BoxOf(document.getElementById("picture")),
+      Help: BoxOf(document.getElementById("help")),
+      HelpText: document.getElementById("help").textContent,
+      Buttons: [...document.querySelectorAll("button")].map((B) => Object.assign(BoxOf(B), { Name: B.textContent, Type: B.type })),
+    };
+  });
+  const { Window, Picture, Buttons } = Layout;
+  const Names = Buttons.map((B) => B.Name).join(", ");
+  Check(Buttons.length === 4 && Buttons.every((B) => B.Type === "button") && /Next.*\bN\b/.test(Names) &&
+    /Clear.*\bC\b/.test(Names) && /Pause/.test(Names) && /End/.test(Names), `${Where}: buttons ${Names}`);
+  Check(Buttons.every((B) => B.Right - B.Left >= 44 && B.Bottom - B.Top >= 44),
+    `${Where}: every button is at least 44 CSS pixels each way (${Buttons.map((B) => `${Math.round(B.Right - B.Left)}x${Math.round(B.Bottom - B.Top)}`).join(" ")})`);
+  Check([...Buttons, Layout.Help].every((B) => !Overlaps(B, Picture) && Inside(B, Window)),
+    `${Where}: the buttons and the help lie inside the window (${Window.Right}x${Window.Bottom}), off the picture`);
+  Check(/[Tt]ap the picture/.test(Layout.HelpText) && /Num Lock/.test(Layout.HelpText) && /Break/.test(Layout.HelpText) &&
+    /Next \(N\)/.test(Layout.HelpText) && /Clear \(C\)/.test(Layout.HelpText),
+    `${Where}: the help says how to start, go on, pause and end`);
+  Check(Inside(Picture, Window), `${Where}: the picture lies inside the window (${Math.round(Picture.Right - Picture.Left)}x${Math.round(Picture.Bottom - Picture.Top)})`);
+  return { Picture, Buttons };
+}
+
+// ---- Touch
 
 // Counts the key and pointer events the page gets, by kind.
 function WatchInput() {
   window.OrbitsInput = { Keys: 0, Pointers: {} };
-  addEventListener("keydown", () => window.OrbitsInput.Keys++, true);
+  for (const Name of ["keydown", "keyup", "keypress"]) addEventListener(Name, () => window.OrbitsInput.Keys++, true);
   addEventListener("pointerdown", (Event) => {
     window.OrbitsInput.Pointers[Event.pointerType] = (window.OrbitsInput.Pointers[Event.pointerType] || 0) + 1;
   }, true);
@@ -442,35 +486,49 @@ function WatchInput() {
 
 // Taps the middle of the picture or of a button.
 async function TapOn(Page, Id) {
-  const Rect = await RectOf(Page, Id);
-  if (!Rect) throw new Error(`no ${Id} to tap`);
-  await Page.Tap(...Centre(Rect));
+  const Box = await RectOf(Page, Id);
+  if (!Box) throw new Error(`no ${Id} to tap`);
+  await Page.Tap(...Centre(Box));
 }
 
-// The whole program by touch alone, no key at all: a tap on the picture for any
-// key, the buttons for N, a held C, Pause and the end. The engine's driver sends
-// touch where it can; the events' own pointerType says what the page got.
-async function TouchSession(Engine, Url, Errors) {
-  const Page = await OpenPage(Engine, Url, { Touch: true });
-  await Page.Evaluate(WatchInput);
-  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "touch: the title comes up")) return;
-  const Picture = await RectOf(Page, "picture");
-  const Buttons = {};
-  for (const Id of ["next", "clear", "pause", "end"]) Buttons[Id] = await RectOf(Page, Id);
-  const Apart = (A, B) => A.Left + A.Width <= B.Left || B.Left + B.Width <= A.Left || A.Top + A.Height <= B.Top || B.Top + B.Height <= A.Top;
-  Check(Object.values(Buttons).every((R) => R && R.Width >= 44 && R.Height >= 44 && Apart(R, Picture)),
-    `touch: the buttons Next, Clear, Pause and End are at least 44 pixels and outside the picture (${
-      Object.entries(Buttons).map(([Id, R]) => R ? `${Id} ${Math.round(R.Width)}x${Math.round(R.Height)}` : `no ${Id}`).join(", ")})`);
-  if (!Object.values(Buttons).every((R) => R)) return;
+const SceneIsUp = (P) => P.At(423, 132) === Yellow && !CellOf(P, 8, 15).Colours.has(LightGrey);
+const Trail = (P) => CountColour(P, LightCyan) + CountColour(P, LightRed);
 
+// Clear held down: the trail is wiped again and again while the finger stays, and
+// grows once it is lifted.
+async function HoldClear(Page, What) {
+  await Page.TouchDown(...Centre(await RectOf(Page, "clear")));
+  await Sleep(900);
+  const Held = [];
+  for (let I = 0; I < 4; I++) {
+    Held.push(Trail(await ReadPicture(Page)));
+    await Sleep(120);
+  }
+  await Page.TouchUp();
+  await Sleep(1000);
+  const Lifted = Trail(await ReadPicture(Page));
+  Check(Lifted > 5 * Math.max(...Held),
+    `${What}: Clear held keeps the trail short (${Held.join(", ")} pixels), lifted it grows (${Lifted})`);
+}
+
+// The whole program by touch alone on a phone held upright, no key at all: a tap
+// on the picture for any key, the buttons for N, a held C, Pause and the end. The
+// engine's driver sends touch where it can; the events' own pointerType says what
+// the page got.
+async function TouchSession(Engine, Url, Errors) {
+  const Phone = { Width: 390, Height: 844, Touch: true, Scale: 2 };
+  const Page = await OpenPage(Engine, Url, Phone);
+  await Page.Evaluate(WatchInput);
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "touch: the title comes up on a phone held upright")) return;
+  await CheckHelpAndButtons(Page, "phone held upright");
+  await Screenshot(Page, "6-phone-upright", [], []);
   await TapOn(Page, "picture");
   if (!Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, "touch: a tap on the title brings the caption of scene 1")) return;
   let Scenes = 1;
   for (;;) {
     await TapOn(Page, "picture");
-    if (!Check((await WaitForPicture(Page, (P) => P.At(423, 132) === Yellow, 10)) !== null, `touch: a tap on the caption starts scene ${Scenes}`)) return;
+    if (!Check((await WaitForPicture(Page, SceneIsUp, 10)) !== null, `touch: a tap on the caption starts scene ${Scenes}`)) return;
     if (Scenes === 1) {
-      // Pause, then a tap goes on.
       await Sleep(300);
       await TapOn(Page, "pause");
       await Sleep(300);
@@ -481,37 +539,25 @@ async function TouchSession(Engine, Url, Errors) {
       await Sleep(300);
       Check((await Polls(Page)) > Paused, "touch: a tap goes on");
     }
-    // Clear held down repeats as a held key does, keeping the trail short.
-    await Sleep(1000);
-    const Before = CountColour(await ReadPicture(Page), LightCyan);
-    await Page.TouchDown(...Centre(Buttons.clear));
-    await Sleep(700);
-    const WhileHeld = [];
-    for (let Sample = 0; Sample < 4; Sample++) {
-      await Sleep(150);
-      WhileHeld.push(CountColour(await ReadPicture(Page), LightCyan));
-    }
-    await Page.TouchUp();
-    Check(WhileHeld.every((Count) => Count < Before / 3),
-      `touch: Clear held down in scene ${Scenes} keeps the trail short (${Before} light-cyan pixels before; ${WhileHeld.join(", ")} while held)`);
+    await HoldClear(Page, `touch, scene ${Scenes}`);
     await TapOn(Page, "next");
     const Next = await WaitForPicture(Page, (P) => CaptionIsUp(P) || CreditsAreUp(P), 10);
-    if (!Check(Next !== null, `touch: Next in scene ${Scenes} brings a caption or the credits`)) return;
+    if (!Check(Next !== null, `touch: Next in scene ${Scenes} brings ${CreditsAreUp(Next || { At: () => -1 }) ? "the credits" : "a caption"}`)) return;
     if (CreditsAreUp(Next)) break;
     if (++Scenes > 10) return Check(false, "touch: the scenes come to an end");
   }
   Check(Scenes > 1, `touch: Next goes through the ${Scenes} scenes to the credits`);
   await TapOn(Page, "picture");
-  await CheckEnded(Page, "6-touch-ended", "touch: a tap on the credits ends the program");
+  await CheckEnded(Page, "7-phone-ended", "touch: a tap on the credits ends the program");
   const Input = await Page.Evaluate(() => window.OrbitsInput);
   const Kinds = Object.keys(Input.Pointers);
-  Check(Input.Keys === 0, `touch: no key events came (${Input.Keys})`);
+  Check(Input.Keys === 0, `touch: the whole session had no key event (${Input.Keys})`);
   if (Kinds.length === 1 && Kinds[0] === "touch") Check(true, "touch: every press came as touch");
   else Engine.Notes.add(`its driver's touch actions reach the page as ${Kinds.join(" and ")} pointers: touch input is not checked, the touch session ran with those`);
   await ClosePage(Page, Errors);
 
   // End, pressed on the title, breaks the program; a tap ends it.
-  const Again = await OpenPage(Engine, Url, { Touch: true });
+  const Again = await OpenPage(Engine, Url, Phone);
   if (!Check((await WaitForPicture(Again, TitleIsUp, 20)) !== null, "touch: the title comes up again")) return;
   await TapOn(Again, "end");
   const Broken = await WaitForPicture(Again, (P) => CellOf(P, 15, 1).Colours.has(LightMagenta), 10);
@@ -520,26 +566,209 @@ async function TouchSession(Engine, Url, Errors) {
   CheckText(Broken, 15, 1, "Hit any key to return to system", LightMagenta, "touch: break");
   await Sleep(700);
   await TapOn(Again, "picture");
-  await CheckEnded(Again, "7-touch-break", "touch: a tap after the break ends the program");
+  await CheckEnded(Again, "8-touch-break", "touch: a tap after the break ends the program");
   await ClosePage(Again, Errors);
 }
 
-// The page as one file (script and program inside), opened from a file URL as a
-// downloaded copy would be, with no server.
-async function SingleFile(Engine, Errors) {
-  const File = path.resolve(SiteDir, "orbits.html");
-  if (!fs.existsSync(File)) {
-    Check(false, `the single file ${File} is there`);
-    return;
-  }
-  const Page = await OpenPage(Engine, "file://" + File);
-  const Title = await WaitForPicture(Page, TitleIsUp, 20);
-  if (Check(Title !== null, "the single file opened from a file URL shows the title")) {
-    CheckText(Title, 4, 31, "Velquarnostimbrel", Yellow, "title from the file");
-    await Page.Press("x");
-    Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, "a key in it brings the caption of scene 1");
+// On a phone held sideways the picture takes the whole height, the buttons beside it.
+async function PhoneSideways(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url, { Width: 844, Height: 390, Touch: true, Scale: 2 });
+  if (Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "the title comes up on a phone held sideways")) {
+    const { Picture } = await CheckHelpAndButtons(Page, "phone held sideways");
+    Check(Math.round(Picture.Bottom - Picture.Top) === 390, `held sideways, the picture takes the whole height (${Math.round(Picture.Bottom - Picture.Top)})`);
+    await Screenshot(Page, "9-phone-sideways", [], []);
   }
   await ClosePage(Page, Errors);
+}
+
+// ---- Buttons with a mouse and the keyboard
+
+async function PauseAndEndButtons(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url);
+  const Click = async (Id) => Page.Click(...Centre(await RectOf(Page, Id)));
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "buttons: the title comes up")) return;
+  await Click("picture");
+  await WaitForPicture(Page, CaptionIsUp, 10);
+  await Click("picture");
+  if (!Check((await WaitForPicture(Page, SceneIsUp, 10)) !== null, "buttons: clicks on the picture lead to scene 1")) return;
+  await Click("pause");
+  await Sleep(300);
+  const Paused = await Polls(Page);
+  await Sleep(700);
+  const Pressed = () => Page.Evaluate(() => document.getElementById("pause").getAttribute("aria-pressed"));
+  Check((await Polls(Page)) === Paused && (await Pressed()) === "true", "the Pause button pauses the program, and shows it pressed");
+  await Click("pause");
+  await Sleep(300);
+  const GoneOn = await Polls(Page);
+  Check(GoneOn > Paused && (await Pressed()) === "false", "pressed again, it goes on");
+  await Page.Press("Control+NumLock");
+  await Sleep(300);
+  const PausedAgain = await Polls(Page);
+  await Sleep(300);
+  Check((await Polls(Page)) === PausedAgain && (await Pressed()) === "true", "Ctrl+Num Lock shows on the Pause button too");
+  await Page.Press("x");
+  await Sleep(300);
+  Check((await Polls(Page)) > PausedAgain && (await Pressed()) === "false",
+    "after a click on a button the keyboard still reaches the program: a key goes on");
+  // The keyboard's way to a button (Tab, then Enter) presses it.
+  await Page.Evaluate(() => document.getElementById("next").focus());
+  await Page.Press("Enter");
+  Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, "Enter on the Next button brings the caption of scene 2");
+  await Click("end");
+  const Said = await WaitFor(Page, () => {
+    const Text = document.getElementById("said").textContent;
+    return /Hit any key/.test(Text) ? Text : null;
+  }, 10);
+  Check(Said !== null && /\*Break\*/.test(Said), `the End button breaks the program ("${Said}")`);
+  await Sleep(700);  // the pause before the last key wait
+  await Click("picture");
+  await CheckEnded(Page, "10-end-button", "a click after the break ends the program");
+  await ClosePage(Page, Errors);
+}
+
+// ---- Embedded in another site's page
+
+// The README's <iframe> snippet, as a course page on another origin would use it.
+function ReadmeFrame(Url) {
+  const Readme = fs.readFileSync(path.join(__dirname, "..", "README.md"), "utf8");
+  const Snippet = (Readme.match(/<iframe[\s\S]*?<\/iframe>/) || [""])[0];
+  return Snippet.replace('src="orbits.html"', `src="${Url}"`);
+}
+
+async function EmbeddedInFrame(Engine, Url, Errors) {
+  const Snippet = ReadmeFrame(Url);
+  if (!Check(Snippet.includes(Url), "the README has an <iframe> snippet for orbits.html")) return;
+  const Host = http.createServer((Request, Response) => {
+    Response.writeHead(200, { "Content-Type": "text/html" });
+    Response.end(`<!doctype html><title>Course page</title><p>Your answer: <input id="answer"></p>${Snippet}` +
+      '<script>document.querySelector("iframe").addEventListener("load", () => { window.FrameLoaded = true; });</script>');
+  });
+  await new Promise((Resolve) => Host.listen(0, "127.0.0.1", Resolve));
+  const Page = await OpenPage(Engine, `http://127.0.0.1:${Host.address().port}/`);
+  try {
+    // The focus is looked at from the host page, before a look into the frame:
+    // a driver may give the focus to a frame it looks into.
+    const Loaded = await WaitFor(Page, () => window.FrameLoaded || null, 20);
+    await Sleep(1000);
+    const [HostFocus, HostHasFocus] = await Page.Evaluate(() => [document.activeElement.tagName, document.hasFocus()]);
+    const Frame = await Page.InFrame("iframe");
+    if (!Check(Loaded && (await WaitForPicture(Frame, TitleIsUp, 20)) !== null, "in a frame on another origin the title comes up")) return;
+    Check(HostFocus !== "IFRAME" && HostHasFocus,
+      `in a frame the page takes no focus on load (the host page keeps it, on ${HostFocus})`);
+    await Page.Click(...Centre(await RectOf(Page, "answer")));
+    for (const Key of "abc x") await Page.Press(Key === " " ? "Space" : Key);
+    const Answer = await Page.Evaluate(() => document.getElementById("answer").value);
+    Check(Answer === "abc x" && TitleIsUp(await ReadPicture(Frame)),
+      `typing into the host page's field goes there ("${Answer}"), not to the program`);
+    // A click on the frame's help line, in the host page's pixels.
+    const FrameBox = await Page.Evaluate(() => { const R = document.querySelector("iframe").getBoundingClientRect(); return [R.left, R.top]; });
+    const Help = await RectOf(Frame, "help");
+    const [X, Y] = Centre(Help);
+    await Page.Click(FrameBox[0] + X, FrameBox[1] + Y);
+    await Page.Press("x");
+    Check((await WaitForPicture(Frame, CaptionIsUp, 10)) !== null, "after a click in the frame its keys go to the program");
+  } finally {
+    await ClosePage(Page, Errors);
+    Host.close();
+  }
+}
+
+// ---- Screen readers
+
+// What the program wrote, as the page gives it to screen readers: the polite live
+// region's lines, the status line, and the names and roles of the tree.
+async function AccessibilityTree(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url);
+  const Said = () => Page.Evaluate(() => [...document.getElementById("said").children].map((Line) => Line.textContent));
+  const WaitForSaid = async (Pattern) => {
+    for (const Until = Date.now() + 10000; Date.now() < Until; await Sleep(100)) {
+      const Lines = await Said();
+      if (Pattern.test(Lines.join("\n"))) return Lines;
+    }
+    return Said();
+  };
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "screen reader: the title comes up")) return;
+  const TitleLines = ["Velquarnostimbrel", "by", "Korvelmistrun", "Software for page 45", "Motion of planets and comets"];
+  const Title = await WaitForSaid(/Korvelmistrun/);
+  Check(TitleLines.every((Line) => Title.includes(Line)), `the live region holds the title's lines (${Title.join(" | ")})`);
+  const Region = await Page.Evaluate(() => document.getElementById("said").getAttribute("aria-live"));
+  Check(Region === "polite", "the program's text is in a polite live region");
+  // The engine's own accessibility tree: the picture and the buttons by role and name.
+  const PictureName = await Page.Evaluate(() => document.getElementById("picture").getAttribute("aria-label"));
+  Check(/Motion of planets and comets/.test(PictureName || "") && await Page.HasAccessible("application", PictureName),
+    `the tree holds the picture as an application named "${PictureName}"`);
+  const Missing = [];
+  for (const Name of ["Next (N)", "Clear (C)", "Pause", "End"]) if (!(await Page.HasAccessible("button", Name))) Missing.push(Name);
+  Check(Missing.length === 0, `the tree holds the buttons with their names${Missing.length ? ` (not ${Missing.join(", ")})` : ""}`);
+  if (Page.AccessibleNames) {
+    const Names = await Page.AccessibleNames();
+    Check(TitleLines.every((Line) => Names.includes(Line)), "the tree holds the title's lines as text");
+  } else {
+    Engine.Notes.add("its driver gives roles and names, not the tree's text: the program's lines are checked in the live region");
+  }
+  await Page.Press("x");
+  const Caption = await WaitForSaid(/focal points/);
+  Check(["Planets move in elliptical orbits, with", "the Sun at one of the focal points...",
+    "Press N for next; Press and hold down C for animation"].every((Line) => Caption.some((Said) => Said.includes(Line.trim()))) &&
+    !Caption.includes("Korvelmistrun"), "then it holds the caption and the prompt line, and not the title");
+  await Page.Press("Control+Pause");
+  const Broken = await WaitForSaid(/Hit any key/);
+  Check(Broken.some((Line) => /\*Break\*/.test(Line)) && !Broken.some((Line) => /focal points/.test(Line)),
+    "after Ctrl+Break it holds the break message");
+  await Sleep(700);
+  await Page.Press("x");
+  const Ended = await WaitForMessage(Page);
+  const Status = await Page.Evaluate(() => document.getElementById("message").getAttribute("role"));
+  Check(Status === "status" && /The program has ended/.test(Ended || "") &&
+    !(await Page.Evaluate(() => [...document.querySelectorAll("button")].some((B) => B.offsetParent !== null))),
+  `the end is announced in a status line, the buttons gone ("${Ended}")`);
+  await ClosePage(Page, Errors);
+}
+
+// ---- Opened from a file, and when it cannot start
+
+const PageFile = () => path.resolve(SiteDir, "orbits.html");
+const FileUrl = (File) => "file://" + File.split(path.sep).map(encodeURIComponent).join("/");
+
+// The page as one file (script and program inside), opened from a file URL as a
+// downloaded copy would be, with no server.
+async function FromFile(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, FileUrl(PageFile()));
+  const Title = await WaitForPicture(Page, TitleIsUp, 20);
+  if (Check(Title !== null, `the single file ${path.basename(PageFile())} opened from a file: URL shows the title`)) {
+    Current.Figures.Size = fs.statSync(PageFile()).size;
+    Current.Figures.FirstPictureFromFile = await Page.Evaluate(() => OrbitsPage.FirstPictureAt());
+    await Page.Press("x");
+    Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, "from a file, a key brings the caption");
+  }
+  await ClosePage(Page, Errors);
+}
+
+// One plain sentence, and nothing else left on the page.
+async function StartErrors(Engine) {
+  const Whole = fs.readFileSync(PageFile(), "utf8");
+  const Wasm = "data:application/octet-stream;base64,AGFzbQ";
+  const Folder = fs.mkdtempSync(path.join(require("os").tmpdir(), "orbits-page-"));
+  const Cases = [
+    ["cut short, as by an interrupted download", Whole.slice(0, Math.floor(Whole.length * 0.6)), /incomplete.*download/],
+    ["with its program damaged", Whole.replace(Wasm, Wasm.replace("AGFzbQ", "AAAAAA")), /damaged.*download/],
+    // As a browser without WebAssembly sees it: gone before any script of the page.
+    ["in a browser without WebAssembly", Whole.replace("<head>", "<head><script>delete window.WebAssembly;</script>"), /no WebAssembly/],
+  ];
+  try {
+    for (const [What, Text, Expected] of Cases) {
+      const File = path.join(Folder, "orbits.html");
+      fs.writeFileSync(File, Text);
+      const Page = await OpenPage(Engine, FileUrl(File));
+      const Message = await WaitForMessage(Page);
+      const Sentences = Message === null ? 0 : Message.replace("orbits.html", "").split(/[.!?](\s|$)/).filter((S) => S && S.trim()).length;
+      Check(Message !== null && Expected.test(Message) && Sentences === 1 && !/ASSERTIONS|Aborted|abort\(/.test(Message),
+        `the page ${What} says so in one sentence, alone on the page ("${Message}")`);
+      await Page.Close();  // its errors are the case's own
+    }
+  } finally {
+    fs.rmSync(Folder, { recursive: true, force: true });
+  }
 }
 
 // What the browser costs with a blank page, to set the figure of the key wait against.
@@ -566,12 +795,14 @@ async function CheckEngine(Name, Url) {
   Current.Version = Engine.Version;
   const Errors = [];
   try {
-    await TitleCaptionScenes(Engine, Url, Errors);
-    await BreakOnTitle(Engine, Url, Errors);
-    await TouchSession(Engine, Url, Errors);
-    await SingleFile(Engine, Errors);
-    await BlankPage(Engine);
+    // ORBITS_PAGE_CHECKS="FromFile TouchSession" runs only those.
+    const Runs = [TitleCaptionScenes, BreakOnTitle, FromFile, TouchSession, PhoneSideways, PauseAndEndButtons,
+      EmbeddedInFrame, AccessibilityTree];
+    const Only = (process.env.ORBITS_PAGE_CHECKS || "").split(/[\s,]+/).filter(Boolean);
+    for (const Run of Runs) if (Only.length === 0 || Only.includes(Run.name)) await Run(Engine, Url, Errors);
+    if (Only.length === 0 || Only.includes("BreakOnTitle")) await BlankPage(Engine);
     Check(Errors.length === 0, "no errors on the page" + (Errors.length ? `: ${Errors.slice(0, 3).join("; ")}` : ""));
+    if (Only.length === 0 || Only.includes("StartErrors")) await StartErrors(Engine);
   } catch (Error) {
     Check(false, `the checks run to the end (${Error.stack || Error})`);
   } finally {
@@ -583,10 +814,10 @@ async function CheckEngine(Name, Url) {
 }
 
 function Summary(Result) {
-  const { Passes, Frames, FirstPicture, IdleCpu, BlankCpu } = Result.Figures;
+  const { Passes, Frames, FirstPicture, FirstPictureFromFile, IdleCpu, BlankCpu } = Result.Figures;
   const Figure = (Value, Unit, Digits = 0) => (Value === undefined ? "?" : Value.toFixed(Digits)) + Unit;
   return `${Result.Name} ${Result.Version || ""}: ${Result.Failures === 0 ? "passed" : `FAILED (${Result.Failures} checks)`}, ` +
-    `${Figure(Passes, " passes")} and ${Figure(Frames, " frames")} a second, first picture at ${Figure(FirstPicture, " ms")}, ` +
+    `${Figure(Passes, " passes")} and ${Figure(Frames, " frames")} a second, first picture at ${Figure(FirstPicture, " ms")} (from a file ${Figure(FirstPictureFromFile, " ms")}), ` +
     `waiting for a key ${Figure(IdleCpu && IdleCpu * 100, " %", 1)} of a core (a blank page ${Figure(BlankCpu && BlankCpu * 100, " %", 1)}), ` +
     `${Result.Seconds.toFixed(1)} s` + (Result.Notes && Result.Notes.length ? `; ${Result.Notes.join("; ")}` : "");
 }

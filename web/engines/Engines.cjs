@@ -1,11 +1,14 @@
 // The three browser engines the page is checked in, each behind the same few
 // operations:
 //   Engine: Name, Version, Notes, Pid (the process whose descendants are the
-//           browser's), NewPage({ Width, Height, Touch }), Close()
+//           browser's), NewPage({ Width, Height, Touch, Scale }), Close()
 //   Page:   Goto(Url), Evaluate(Function, ...Args) (its value, awaited in the page),
+//           InFrame(Selector) (an object with Evaluate in that frame's page),
 //           Press("Control+Pause"), KeyDown(Name), KeyUp(Name), Click(X, Y),
 //           Tap(X, Y), TouchDown(X, Y), TouchUp(), Screenshot(File) (the PNG),
-//           Errors (what the page reported), Close()
+//           HasAccessible(Role, Name) (a node of the accessibility tree),
+//           AccessibleNames() (every name in the tree, text too; null where the
+//           driver cannot tell), Errors (what the page reported), Close()
 // Keys are named as in KeyboardEvent.key ("x", "Control", "Pause", "NumLock",
 // "Space"); points are CSS pixels of the page. A key the engine's driver cannot
 // send is given to the page as a script-made event instead, and Notes says so; so

@@ -25,13 +25,14 @@ async function OpenPuppeteer({ Name, Browser, Executable, ModulesDir }) {
   // WebDriver BiDi has no Num Lock among its keys; the protocol of Chromium has.
   const Unsendable = Firefox ? new Set(["NumLock"]) : new Set();
 
-  async function NewPage({ Width, Height, Touch = false }) {
+  async function NewPage({ Width, Height, Touch = false, Scale = 1 }) {
     const Page = await Launched.newPage();
     const Errors = [];
     Page.on("pageerror", (Error) => Errors.push(String(Error && Error.message ? Error.message : Error)));
     Page.on("console", (Message) => { if (Message.type() === "error") Errors.push(Message.text()); });
     // Firefox takes no touch emulation over BiDi: its touch actions are touch events all the same.
-    await Page.setViewport({ width: Width, height: Height, hasTouch: Touch && !Firefox });
+    await Page.setViewport({ width: Width, height: Height, deviceScaleFactor: Scale, isMobile: Touch && !Firefox,
+      hasTouch: Touch && !Firefox });
     const Key = (Name) => KeyNames[Name] || Name;
     let Finger = null;
     return {
@@ -46,6 +47,20 @@ async function OpenPuppeteer({ Name, Browser, Executable, ModulesDir }) {
       TouchDown: async (X, Y) => { Finger = await Page.touchscreen.touchStart(X, Y); },
       TouchUp: async () => { if (Finger) await Finger.end(); Finger = null; },
       Screenshot: async (File) => Buffer.from(await Page.screenshot({ path: File })),
+      InFrame: async (Selector) => {
+        const Frame = await (await Page.waitForSelector(Selector)).contentFrame();
+        return { Evaluate: (Function, ...Args) => Frame.evaluate(Function, ...Args) };
+      },
+      // The accessibility tree: is there a node of this role and name?
+      HasAccessible: async (Role, Name) =>
+        (await Page.$$(`::-p-aria([name=${JSON.stringify(Name)}][role=${JSON.stringify(Role)}])`)).length > 0,
+      // The names of all its nodes, text included, where the protocol gives them.
+      AccessibleNames: Firefox ? null : async () => {
+        const Names = [];
+        const Walk = (Node) => { if (Node.name) Names.push(Node.name); (Node.children || []).forEach(Walk); };
+        Walk(await Page.accessibility.snapshot({ interestingOnly: false }));
+        return Names;
+      },
       Close: () => Page.close(),
     };
   }

@@ -67,7 +67,7 @@ function WatchErrors() {
 }
 
 async function OpenWebKit({ Name, Driver, Browser, ModulesDir }) {
-  const { Builder, Capabilities } = require(path.join(ModulesDir, "selenium-webdriver"));
+  const { Builder, By, Capabilities } = require(path.join(ModulesDir, "selenium-webdriver"));
   const { Command } = require(path.join(ModulesDir, "selenium-webdriver/lib/command"));
   const X = await StartX();
   const Port = await FreePort();
@@ -95,12 +95,21 @@ async function OpenWebKit({ Name, Driver, Browser, ModulesDir }) {
   const Pointer = (Type, Steps) => Actions([{ type: "pointer", id: Type, parameters: { pointerType: Type }, actions: Steps }]);
   const At = (X, Y) => ({ type: "pointerMove", x: Math.round(X), y: Math.round(Y), duration: 0, origin: "viewport" });
 
+  // Scale (device pixels to a CSS pixel) and touch emulation are not the driver's to set.
   async function NewPage({ Width, Height }) {
     // One page at a time, in the session's own window, sized so that the page
     // itself (not the window with its tool bar) is Width x Height.
     await Session.manage().window().setRect({ width: Width, height: Height });
     const [InnerWidth, InnerHeight] = await Session.executeScript("return [innerWidth, innerHeight]");
     await Session.manage().window().setRect({ width: 2 * Width - InnerWidth, height: 2 * Height - InnerHeight });
+    // The protocol awaits a promise the script returns.
+    const Evaluate = async (Function, ...Args) => {
+      const Result = await Session.executeScript(`return Promise.resolve()
+        .then(() => (${Function}).apply(null, arguments))
+        .then((Value) => ({ Value: Value === undefined ? null : Value }), (Error) => ({ Error: String(Error) }));`, ...Args);
+      if (Result && "Error" in Result) throw new Error(`in the page: ${Result.Error}`);
+      return Result.Value;
+    };
     const Collected = [];
     const Collect = async () =>
       Collected.push(...(await Session.executeScript("return window.OrbitsErrors || []").catch(() => [])));
@@ -111,14 +120,25 @@ async function OpenWebKit({ Name, Driver, Browser, ModulesDir }) {
         await Session.get(Url);
         await Session.executeScript(`(${WatchErrors})()`);
       },
-      // The protocol awaits a promise the script returns.
-      Evaluate: async (Function, ...Args) => {
-        const Result = await Session.executeScript(`return Promise.resolve()
-          .then(() => (${Function}).apply(null, arguments))
-          .then((Value) => ({ Value: Value === undefined ? null : Value }), (Error) => ({ Error: String(Error) }));`, ...Args);
-        if (Result && "Error" in Result) throw new Error(`in the page: ${Result.Error}`);
-        return Result.Value;
+      Evaluate,
+      InFrame: async (Selector) => ({
+        Evaluate: async (Function, ...Args) => {
+          await Session.switchTo().frame(await Session.findElement(By.css(Selector)));
+          try {
+            return await Evaluate(Function, ...Args);
+          } finally {
+            await Session.switchTo().defaultContent();
+          }
+        },
+      }),
+      // The accessibility tree, as far as the protocol shows it: the role and the
+      // name of each element of the page.
+      HasAccessible: async (Role, Name) => {
+        for (const Element of await Session.findElements(By.css("body *")))
+          if ((await Element.getAriaRole()) === Role && (await Element.getAccessibleName()) === Name) return true;
+        return false;
       },
+      AccessibleNames: null,
       KeyDown: (Name) => KeyAction("keyDown", Name),
       KeyUp: (Name) => KeyAction("keyUp", Name),
       CanSend: (Name) => Name.length === 1 || Name in WebDriverKeys,

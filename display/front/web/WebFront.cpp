@@ -35,6 +35,7 @@ double LastYield;
 long long Polls, Presents;
 // The program has waited since it last wrote text: its next text begins a new screen.
 bool NewScreen = true;
+bool ShownPaused;  // what the page's Pause button last showed
 
 // clang-format off
 EM_JS(int, PageOpen, (const std::uint32_t* Pixels, int Width, int Height), {
@@ -58,6 +59,9 @@ EM_JS(int, PageTakeKey, (char* Code, int CodeBytes, char32_t* Key, int KeyBytes)
 // Text as UTF-8; Fresh: it begins a new screen, replacing what the page holds.
 EM_JS(void, PagePrinted, (int Row, const char* Text, int Fresh), {
   OrbitsPage.Printed(Row, UTF8ToString(Text), Fresh);
+});
+EM_JS(void, PagePaused, (int Paused), {
+  OrbitsPage.Paused(Paused);
 });
 EM_JS(void, PageEnd, (const char* Message), {
   OrbitsPage.End(Message ? UTF8ToString(Message) : "");
@@ -87,6 +91,11 @@ void TakeKeys() {
     const BrowserKey Event{Code, Key, (Flags & ShiftFlag) != 0, (Flags & CtrlFlag) != 0,
                            (Flags & AltFlag) != 0, (Flags & AltGraphFlag) != 0, (Flags & RepeatFlag) != 0};
     DeliverBrowserKey(Event);
+  }
+  // A pause begins or ends only with a key.
+  if (IsPaused() != ShownPaused) {
+    ShownPaused = IsPaused();
+    PagePaused(ShownPaused ? 1 : 0);
   }
 }
 
