@@ -9,7 +9,7 @@ TestPackages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-
 HardeningPackages="clang libclang-rt-14-dev llvm"
 # Tests: the web build and the browsers that check it (Chromium, Firefox, and WebKitGTK
 # through its WebDriver, in an X server of its own).
-WebPackages="emscripten nodejs npm chromium firefox-esr webkit2gtk-driver xvfb xauth"
+WebPackages="emscripten nodejs npm chromium firefox-esr webkit2gtk-driver xvfb"
 # Tests: building and unpacking the Debian package.
 PackagePackages="dpkg-dev file desktop-file-utils"
 

@@ -8,7 +8,8 @@
 //           Tap(X, Y), TouchDown(X, Y), TouchUp(), Screenshot(File) (the PNG),
 //           HasAccessible(Role, Name) (a node of the accessibility tree),
 //           AccessibleNames() (every name in the tree, text too; null where the
-//           driver cannot tell), Errors (what the page reported), Close()
+//           driver cannot tell), Size ([Width, Height] it got), Errors (what the
+//           page reported), Close()
 // Keys are named as in KeyboardEvent.key ("x", "Control", "Pause", "NumLock",
 // "Space"); points are CSS pixels of the page. A key the engine's driver cannot
 // send is given to the page as a script-made event instead, and Notes says so; so
@@ -63,7 +64,13 @@ async function OpenEngine(Name, ModulesDir) {
   }
   Engine.Notes = new Set();
   const NewPage = Engine.NewPage;
-  Engine.NewPage = async (Options) => WithKeys(await NewPage(Options), Engine.Notes);
+  Engine.NewPage = async (Options) => {
+    const Page = await NewPage(Options);
+    const [Width, Height] = Page.Size;
+    if (Width !== Options.Width || Height !== Options.Height)
+      Engine.Notes.add(`a page asked for at ${Options.Width}x${Options.Height} is ${Width}x${Height} (the window can be no smaller)`);
+    return WithKeys(Page, Engine.Notes);
+  };
   return Engine;
 }
 

@@ -36,6 +36,7 @@ async function OpenPuppeteer({ Name, Browser, Executable, ModulesDir }) {
     const Key = (Name) => KeyNames[Name] || Name;
     let Finger = null;
     return {
+      Size: [Width, Height],
       Errors,
       Goto: (Url) => Page.goto(Url, { waitUntil: "load" }),
       Evaluate: (Function, ...Args) => Page.evaluate(Function, ...Args),

@@ -102,6 +102,7 @@ async function OpenWebKit({ Name, Driver, Browser, ModulesDir }) {
     await Session.manage().window().setRect({ width: Width, height: Height });
     const [InnerWidth, InnerHeight] = await Session.executeScript("return [innerWidth, innerHeight]");
     await Session.manage().window().setRect({ width: 2 * Width - InnerWidth, height: 2 * Height - InnerHeight });
+    const Size = await Session.executeScript("return [innerWidth, innerHeight]");
     // The protocol awaits a promise the script returns.
     const Evaluate = async (Function, ...Args) => {
       const Result = await Session.executeScript(`return Promise.resolve()
@@ -114,6 +115,7 @@ async function OpenWebKit({ Name, Driver, Browser, ModulesDir }) {
     const Collect = async () =>
       Collected.push(...(await Session.executeScript("return window.OrbitsErrors || []").catch(() => [])));
     return {
+      Size,
       get Errors() { return Collected; },
       Goto: async (Url) => {
         await Collect();
