@@ -172,6 +172,15 @@ async function WaitFor(Page, Test, Seconds, ...Args) {
 }
 
 const Polls = (Page) => Page.Evaluate(() => Module._WebPolls());
+// Key polls, frames, and the program's returns from the browser: all three stay
+// put while it sleeps until an event.
+const Activity = (Page) => Page.Evaluate(() => [Module._WebPolls(), Module._WebPresents(), Module._WebWakes()]);
+async function SleepsFor(Page, Milliseconds) {
+  const Before = await Activity(Page);
+  await Sleep(Milliseconds);
+  const After = await Activity(Page);
+  return After.every((Count, I) => Count === Before[I]);
+}
 
 // ---- The server and the browser
 
@@ -314,6 +323,11 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
   Check(StillHidden === HiddenAt, "while the page is hidden the program does nothing");
   Check(Shown > StillHidden && Shown - StillHidden < 5000,
     `shown again, it goes on at its pace (${Shown - StillHidden} passes in 0.5 s)`);
+  // By now the orbit retraces its own trail: once the services report only the
+  // pixels that change, the page has next to nothing to show.
+  const Retrace = await Activity(Page);
+  await Sleep(1000);
+  Current.Figures.RetraceFrames = (await Activity(Page))[1] - Retrace[1];
 
   // Ctrl+Num Lock pauses until the next key.
   await Page.Press("Control+NumLock");
@@ -414,12 +428,11 @@ async function BreakOnTitle(Engine, Url, Errors) {
   // What the browser costs while the title waits for a key (the browser has
   // settled by now).
   await Sleep(1000);
-  const Counts = () => Page.Evaluate(() => [Module._WebPolls(), Module._WebPresents()]);
-  const Before = await Counts();
+  const Before = await Activity(Page);
   Current.Figures.IdleCpu = await ProcessorShare(Engine, 3);
-  const After = await Counts();
-  Check(After[0] === Before[0] && After[1] === Before[1],
-    `the title wait sleeps: no key poll and no frame in 3 s (${After[0] - Before[0]} polls, ${After[1] - Before[1]} frames)`);
+  const After = await Activity(Page);
+  Check(After.every((Count, I) => Count === Before[I]),
+    `the title wait sleeps: no key poll, frame or timer in 3 s (${After.map((Count, I) => Count - Before[I]).join(", ")})`);
   await Page.Press("Control+Pause");
   // The text cursor stands on row 14, after the title's last line.
   const Broken = await WaitForPicture(Page, (P) => CellOf(P, 15, 1).Colours.has(LightMagenta), 10);
@@ -528,18 +541,17 @@ async function TouchSession(Engine, Url, Errors) {
   for (;;) {
     await TapOn(Page, "picture");
     if (!Check((await WaitForPicture(Page, SceneIsUp, 10)) !== null, `touch: a tap on the caption starts scene ${Scenes}`)) return;
+    await HoldClear(Page, `touch, scene ${Scenes}`);
     if (Scenes === 1) {
-      await Sleep(300);
+      // Pause, then a tap on the picture goes on.
       await TapOn(Page, "pause");
-      await Sleep(300);
-      const Paused = await Polls(Page);
-      await Sleep(500);
-      Check((await Polls(Page)) === Paused, "touch: Pause pauses the program");
+      await Sleep(200);
+      const Paused = await SleepsFor(Page, 500);
+      const At = await Polls(Page);
       await TapOn(Page, "picture");
       await Sleep(300);
-      Check((await Polls(Page)) > Paused, "touch: a tap goes on");
+      Check(Paused && (await Polls(Page)) > At, "touch: Pause pauses the program, a tap on the picture goes on");
     }
-    await HoldClear(Page, `touch, scene ${Scenes}`);
     await TapOn(Page, "next");
     const Next = await WaitForPicture(Page, (P) => CaptionIsUp(P) || CreditsAreUp(P), 10);
     if (!Check(Next !== null, `touch: Next in scene ${Scenes} brings ${CreditsAreUp(Next || { At: () => -1 }) ? "the credits" : "a caption"}`)) return;
@@ -594,9 +606,9 @@ async function PauseAndEndButtons(Engine, Url, Errors) {
   await Click("pause");
   await Sleep(300);
   const Paused = await Polls(Page);
-  await Sleep(700);
   const Pressed = () => Page.Evaluate(() => document.getElementById("pause").getAttribute("aria-pressed"));
-  Check((await Polls(Page)) === Paused && (await Pressed()) === "true", "the Pause button pauses the program, and shows it pressed");
+  Check((await SleepsFor(Page, 700)) && (await Pressed()) === "true",
+    "the Pause button pauses the program, which sleeps until an event, and shows it pressed");
   await Click("pause");
   await Sleep(300);
   const GoneOn = await Polls(Page);
@@ -621,6 +633,7 @@ async function PauseAndEndButtons(Engine, Url, Errors) {
   }, 10);
   Check(Said !== null && /\*Break\*/.test(Said), `the End button breaks the program ("${Said}")`);
   await Sleep(700);  // the pause before the last key wait
+  Check(await SleepsFor(Page, 500), "the wait for the last key sleeps until an event");
   await Click("picture");
   await CheckEnded(Page, "10-end-button", "a click after the break ends the program");
   await ClosePage(Page, Errors);
@@ -667,6 +680,17 @@ async function EmbeddedInFrame(Engine, Url, Errors) {
     await Page.Click(FrameBox[0] + X, FrameBox[1] + Y);
     await Page.Press("x");
     Check((await WaitForPicture(Frame, CaptionIsUp, 10)) !== null, "after a click in the frame its keys go to the program");
+    // Back in the host page, then a click on the picture: that is a key, and from
+    // then on the keys are the program's again.
+    await Page.Click(...Centre(await RectOf(Page, "answer")));
+    const Picture = await RectOf(Frame, "picture");
+    const [PictureX, PictureY] = Centre(Picture);
+    await Page.Click(FrameBox[0] + PictureX, FrameBox[1] + PictureY);
+    const Scene = await WaitForPicture(Frame, SceneIsUp, 10);
+    await Page.Press("n");
+    Check(Scene !== null && (await WaitForPicture(Frame, CaptionIsUp, 10)) !== null &&
+      (await Page.Evaluate(() => document.getElementById("answer").value)) === "abc x",
+    "a click on the picture in the frame is a key and takes the keys: N goes to scene 2");
   } finally {
     await ClosePage(Page, Errors);
     Host.close();
@@ -786,20 +810,36 @@ async function CheckEngine(Name, Url) {
   const Started = Date.now();
   let Engine;
   try {
-    Engine = await OpenEngine(Name, ModulesDir);
+    Engine = await OpenEngine(Name, ModulesDir, path.join(ShotsDir, Name, "driver.log"));
   } catch (Error) {
     Check(false, `the browser starts (${Error.message})`);
     Current.Seconds = (Date.now() - Started) / 1000;
     return Current;
   }
   Current.Version = Engine.Version;
-  const Errors = [];
+  const Errors = [], Crashes = [];
   try {
     // ORBITS_PAGE_CHECKS="FromFile TouchSession" runs only those.
     const Runs = [TitleCaptionScenes, BreakOnTitle, FromFile, TouchSession, PhoneSideways, PauseAndEndButtons,
       EmbeddedInFrame, AccessibilityTree];
     const Only = (process.env.ORBITS_PAGE_CHECKS || "").split(/[\s,]+/).filter(Boolean);
-    for (const Run of Runs) if (Only.length === 0 || Only.includes(Run.name)) await Run(Engine, Url, Errors);
+    for (const Run of Runs) {
+      if (Only.length > 0 && !Only.includes(Run.name)) continue;
+      try {
+        await Run(Engine, Url, Errors);
+      } catch (Error) {
+        if (!Engine.Crashed()) throw Error;
+        // The engine itself failed (WebKitGTK's page process, under a busy machine,
+        // now and then stops on an assertion of its own): said in the figures' line,
+        // with the same checks once more in a fresh browser.
+        Crashes.push(Run.name);
+        const Notes = Engine.Notes;
+        await Engine.Close().catch(() => {});
+        Engine = await OpenEngine(Name, ModulesDir, path.join(ShotsDir, Name, `driver-${Crashes.length}.log`));
+        Engine.Notes = Notes;
+        await Run(Engine, Url, Errors);
+      }
+    }
     if (Only.length === 0 || Only.includes("BreakOnTitle")) await BlankPage(Engine);
     Check(Errors.length === 0, "no errors on the page" + (Errors.length ? `: ${Errors.slice(0, 3).join("; ")}` : ""));
     if (Only.length === 0 || Only.includes("StartErrors")) await StartErrors(Engine);
@@ -807,6 +847,7 @@ async function CheckEngine(Name, Url) {
     Check(false, `the checks run to the end (${Error.stack || Error})`);
   } finally {
     Current.Notes = [...Engine.Notes];
+    if (Crashes.length) Current.Notes.unshift(`ITS PAGE PROCESS CRASHED in ${Crashes.join(", ")} (see ${path.join(ShotsDir, Name)}/driver*.log); those checks ran again in a new browser`);
     await Engine.Close().catch(() => {});
   }
   Current.Seconds = (Date.now() - Started) / 1000;
@@ -814,10 +855,10 @@ async function CheckEngine(Name, Url) {
 }
 
 function Summary(Result) {
-  const { Passes, Frames, FirstPicture, FirstPictureFromFile, IdleCpu, BlankCpu } = Result.Figures;
+  const { Passes, Frames, RetraceFrames, FirstPicture, FirstPictureFromFile, IdleCpu, BlankCpu } = Result.Figures;
   const Figure = (Value, Unit, Digits = 0) => (Value === undefined ? "?" : Value.toFixed(Digits)) + Unit;
   return `${Result.Name} ${Result.Version || ""}: ${Result.Failures === 0 ? "passed" : `FAILED (${Result.Failures} checks)`}, ` +
-    `${Figure(Passes, " passes")} and ${Figure(Frames, " frames")} a second, first picture at ${Figure(FirstPicture, " ms")} (from a file ${Figure(FirstPictureFromFile, " ms")}), ` +
+    `${Figure(Passes, " passes")} and ${Figure(Frames, " frames")} a second (retracing ${Figure(RetraceFrames, " frames")}), first picture at ${Figure(FirstPicture, " ms")} (from a file ${Figure(FirstPictureFromFile, " ms")}), ` +
     `waiting for a key ${Figure(IdleCpu && IdleCpu * 100, " %", 1)} of a core (a blank page ${Figure(BlankCpu && BlankCpu * 100, " %", 1)}), ` +
     `${Result.Seconds.toFixed(1)} s` + (Result.Notes && Result.Notes.length ? `; ${Result.Notes.join("; ")}` : "");
 }
@@ -843,6 +884,7 @@ async function CheckInParallel() {
   const { spawn } = require("child_process");
   const Runs = Engines.map((Name) => new Promise((Resolve) => {
     const Child = spawn(process.execPath, [__filename, SiteDir, Modules, ShotsDir, Name], { stdio: ["ignore", "pipe", "pipe"] });
+    process.on("exit", () => Child.kill());
     let Said = "";
     Child.stdout.on("data", (Data) => { Said += Data; });
     Child.stderr.on("data", (Data) => { Said += Data; });
@@ -864,6 +906,8 @@ async function CheckInParallel() {
   return Results.every((Result) => Result.Failures === 0);
 }
 
+// Stopped from outside, it still closes its browsers (on exit).
+for (const Signal of ["SIGINT", "SIGTERM", "SIGHUP"]) process.on(Signal, () => process.exit(1));
 const Deadline = setTimeout(() => {
   console.error("web test: FAILED (took too long)");
   process.exit(1);

@@ -1,7 +1,8 @@
 // The three browser engines the page is checked in, each behind the same few
 // operations:
 //   Engine: Name, Version, Notes, Pid (the process whose descendants are the
-//           browser's), NewPage({ Width, Height, Touch, Scale }), Close()
+//           browser's), NewPage({ Width, Height, Touch, Scale }), Crashed() (its
+//           page process died since the last call), Close()
 //   Page:   Goto(Url), Evaluate(Function, ...Args) (its value, awaited in the page),
 //           InFrame(Selector) (an object with Evaluate in that frame's page),
 //           Press("Control+Pause"), KeyDown(Name), KeyUp(Name), Click(X, Y),
@@ -45,8 +46,9 @@ function FindMiniBrowser() {
 
 const EngineNames = ["chromium", "firefox", "webkit"];
 
-// Opens the named engine, or says what is missing.
-async function OpenEngine(Name, ModulesDir) {
+// Opens the named engine, or says what is missing. What its driver says goes to
+// LogFile, where it has one of its own.
+async function OpenEngine(Name, ModulesDir, LogFile) {
   const Missing = (What) => { throw new Error(`${Name}: no ${What}`); };
   let Engine;
   if (Name === "chromium") {
@@ -58,7 +60,7 @@ async function OpenEngine(Name, ModulesDir) {
   } else if (Name === "webkit") {
     const Driver = process.env.ORBITS_WEBKIT_DRIVER || FindExecutable(["WebKitWebDriver"]) || Missing("WebKitWebDriver on PATH");
     const Browser = process.env.ORBITS_MINIBROWSER || FindMiniBrowser() || Missing("MiniBrowser of WebKitGTK");
-    Engine = await OpenWebKit({ Name, Driver, Browser, ModulesDir });
+    Engine = await OpenWebKit({ Name, Driver, Browser, ModulesDir, LogFile });
   } else {
     throw new Error(`no engine "${Name}" (there are ${EngineNames.join(", ")})`);
   }

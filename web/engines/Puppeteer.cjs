@@ -71,6 +71,8 @@ async function OpenPuppeteer({ Name, Browser, Executable, ModulesDir }) {
     Version,
     Pid: Launched.process().pid,
     NewPage,
+    // A crashed page process fails the checks all the same: no second try here.
+    Crashed: () => false,
     Close: () => Launched.close(),
   };
 }

@@ -66,13 +66,20 @@ function WatchErrors() {
   };
 }
 
-async function OpenWebKit({ Name, Driver, Browser, ModulesDir }) {
+async function OpenWebKit({ Name, Driver, Browser, ModulesDir, LogFile }) {
   const { Builder, By, Capabilities } = require(path.join(ModulesDir, "selenium-webdriver"));
   const { Command } = require(path.join(ModulesDir, "selenium-webdriver/lib/command"));
   const X = await StartX();
   const Port = await FreePort();
-  const DriverProcess = spawn(Driver, [`--port=${Port}`], { stdio: "ignore", env: { ...process.env, DISPLAY: X.Display } });
+  // What the driver and the browser say goes to LogFile.
+  const Log = LogFile ? fs.openSync(LogFile, "w") : "ignore";
+  const DriverProcess = spawn(Driver, [`--port=${Port}`], { stdio: ["ignore", Log, Log], env: { ...process.env, DISPLAY: X.Display } });
+  if (LogFile) fs.closeSync(Log);
   const Stop = () => { DriverProcess.kill(); X.Stop(); };
+  process.on("exit", Stop);
+  // The browser tells its driver's output when its web process dies.
+  let CrashesSeen = 0;
+  const Crashes = () => (LogFile && fs.existsSync(LogFile) ? fs.readFileSync(LogFile, "utf8").split("WebProcess CRASHED").length - 1 : 0);
   let Session;
   try {
     await WaitForPort(Port, 10);
@@ -168,9 +175,17 @@ async function OpenWebKit({ Name, Driver, Browser, ModulesDir }) {
     Version,
     Pid: DriverProcess.pid,
     NewPage,
+    // Whether the engine's page process has died since the last call.
+    Crashed: () => {
+      const Seen = Crashes();
+      const New = Seen > CrashesSeen;
+      CrashesSeen = Seen;
+      return New;
+    },
     Close: async () => {
       await Session.quit().catch(() => {});
       Stop();
+      process.removeListener("exit", Stop);
     },
   };
 }

@@ -32,7 +32,7 @@ std::uint32_t Colours[16];
 bool Open;
 PaceClock Clock;
 double LastYield;
-long long Polls, Presents;
+long long Polls, Presents, Wakes;
 // The program has waited since it last wrote text: its next text begins a new screen.
 bool NewScreen = true;
 bool ShownPaused;  // what the page's Pause button last showed
@@ -101,6 +101,7 @@ void TakeKeys() {
 
 void WaitForEvents(double Seconds) {
   PageWait(Seconds > 0 ? Seconds * 1000 : 0);
+  ++Wakes;
   LastYield = Now();
   TakeKeys();
 }
@@ -110,6 +111,7 @@ void SleepUntilEvent() {
   NewScreen = true;
   if (HasChanges()) Present();
   PageWait(UntilAnEvent);
+  ++Wakes;
   LastYield = Now();
   TakeKeys();
 }
@@ -124,9 +126,11 @@ void YieldIfOverdue() {
 
 }  // namespace
 
-// For the page's tests: how many key polls and frames have passed.
+// For the page's tests: how many key polls, frames and returns from the browser
+// have passed.
 extern "C" EMSCRIPTEN_KEEPALIVE double WebPolls() { return static_cast<double>(Polls); }
 extern "C" EMSCRIPTEN_KEEPALIVE double WebPresents() { return static_cast<double>(Presents); }
+extern "C" EMSCRIPTEN_KEEPALIVE double WebWakes() { return static_cast<double>(Wakes); }
 
 void FrontClearTextScreen() {}
 
