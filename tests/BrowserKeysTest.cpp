@@ -127,6 +127,82 @@ TEST_F(BrowserKeys, BreakAndPauseRequests) {
   EXPECT_EQ(Buffered(), Keys{});  // the key that ends a pause is discarded
 }
 
+// The whole keypad with Num Lock off, where the browser names each key by what it
+// does: the navigation key's code alone, and with Ctrl where the poll reports that
+// (WithCtrl 0: dropped).
+TEST_F(BrowserKeys, KeypadWithNumLockOffIsTheNavigationKeys) {
+  struct KeypadKey {
+    const char* Code;
+    const char32_t* Key;
+    const char32_t* Digit;
+    unsigned char Alone, WithCtrl;
+  };
+  const KeypadKey Keypad[] = {
+      {"Numpad7", U"Home", U"7", 0x47, 0x77},       {"Numpad8", U"ArrowUp", U"8", 0x48, 0},
+      {"Numpad9", U"PageUp", U"9", 0x49, 0x84},     {"Numpad4", U"ArrowLeft", U"4", 0x4B, 0x73},
+      {"Numpad6", U"ArrowRight", U"6", 0x4D, 0x74}, {"Numpad1", U"End", U"1", 0x4F, 0x75},
+      {"Numpad2", U"ArrowDown", U"2", 0x50, 0},     {"Numpad3", U"PageDown", U"3", 0x51, 0x76},
+      {"Numpad0", U"Insert", U"0", 0x52, 0},        {"NumpadDecimal", U"Delete", U".", 0x53, 0},
+  };
+  for (const KeypadKey& K : Keypad) {
+    SCOPED_TRACE(K.Code);
+    Deliver(K.Code, K.Key);
+    EXPECT_EQ(Buffered(), Keys{Ext(K.Alone)});
+    Deliver(K.Code, K.Key, Ctrl);
+    EXPECT_EQ(Buffered(), K.WithCtrl ? Keys{Ext(K.WithCtrl)} : Keys{}) << "with Ctrl";
+    Deliver(K.Code, K.Key, Alt);
+    EXPECT_EQ(Buffered(), Keys{}) << "with Alt";
+    Deliver(K.Code, K.Key, Shift);  // Num Lock on, turned round by Shift
+    EXPECT_EQ(Buffered(), Keys{Ext(K.Alone)}) << "with Shift";
+    Deliver(K.Code, K.Digit);
+    EXPECT_EQ(Buffered(), Keys{std::string(1, static_cast<char>(K.Digit[0]))}) << "Num Lock on";
+  }
+}
+
+// Alt with each letter gives that letter key's scan code, counted along the rows of
+// the keyboard, whatever the layout types; Alt with the digit row from 1 to = gives
+// 78 to 83.
+TEST_F(BrowserKeys, AltWithEveryLetterAndDigitIsItsScanCode) {
+  const std::pair<const char*, unsigned char> LetterRows[] = {
+      {"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}};
+  for (const auto& [Row, First] : LetterRows)
+    for (int I = 0; Row[I] != 0; ++I) {
+      const std::string Code = std::string("Key") + Row[I];
+      const std::u32string Typed(1, static_cast<char32_t>(Row[I] - 'A' + 'a'));
+      const Keys Expected{Ext(static_cast<unsigned char>(First + I))};
+      Deliver(Code.c_str(), Typed.c_str(), Alt);
+      EXPECT_EQ(Buffered(), Expected) << "Alt+" << Row[I];
+      Deliver(Code.c_str(), U"\u00e5", Alt);  // what another system's Alt types there
+      EXPECT_EQ(Buffered(), Expected) << "Alt+" << Row[I] << " typing another letter";
+    }
+  const char* DigitRow[] = {"Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6",
+                            "Digit7", "Digit8", "Digit9", "Digit0", "Minus",  "Equal"};
+  const char32_t* DigitText[] = {U"1", U"2", U"3", U"4", U"5", U"6",
+                                 U"7", U"8", U"9", U"0", U"-", U"="};
+  for (int I = 0; I < 12; ++I) {
+    Deliver(DigitRow[I], DigitText[I], Alt);
+    EXPECT_EQ(Buffered(), Keys{Ext(static_cast<unsigned char>(0x78 + I))})
+        << "Alt with " << DigitRow[I];
+  }
+}
+
+// Insert, on its own key or on the keypad, is Ins: a key when not paused, and no
+// end of a pause, which the next real key ends (and is discarded).
+TEST_F(BrowserKeys, InsertIsInsAndDoesNotEndAPause) {
+  Deliver("Insert", U"Insert");
+  Deliver("Numpad0", U"Insert");
+  EXPECT_EQ(Buffered(), (Keys{Ext(0x52), Ext(0x52)}));
+  Deliver("Pause", U"Pause");
+  ASSERT_TRUE(IsPaused());
+  Deliver("Insert", U"Insert");
+  Deliver("Numpad0", U"Insert");
+  Deliver("Insert", U"Insert", Repeat);
+  EXPECT_TRUE(IsPaused());
+  Deliver("Delete", U"Delete");
+  EXPECT_FALSE(IsPaused());
+  EXPECT_EQ(Buffered(), Keys{});
+}
+
 TEST_F(BrowserKeys, AutoRepeatDeliversCopiesOfKeysOnly) {
   Deliver("KeyC", U"c");
   Deliver("KeyC", U"c", Repeat);

@@ -103,7 +103,7 @@ TEST_P(FloodTest, BufferKeepsFifteenAndTheProgramGoesOnOrEndsAtOnce) {
   }
 
   const HeadlessResult Result = RunHeadless(RunProgram, std::move(Script));
-  EXPECT_EQ(WaitingAfterFlood, TypeAheadSize);
+  EXPECT_EQ(WaitingAfterFlood, 15) << "the type-ahead buffer holds 15 keys";
   EXPECT_EQ(Result.Status, 0);
   EXPECT_FALSE(Result.ScriptRanOut);
   EXPECT_TRUE(Result.TextScreenClosed);

@@ -52,7 +52,7 @@ TEST(FontTest, EveryInkedCharacterHasAGlyphOfItsOwn) {
 }
 
 TEST(FontTest, CapitalAHasAnApexACrossbarAndTwoLegs) {
-  const unsigned char* A = Font['A'];
+  const unsigned char* A = Font[static_cast<unsigned char>('A')];
   int Top = 0, Bottom = Height - 1;
   while (A[Top] == 0) ++Top;
   while (A[Bottom] == 0) --Bottom;

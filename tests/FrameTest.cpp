@@ -97,6 +97,9 @@ TEST(FrameTest, NInSceneThreeLeadsToTheCreditsWithThePromptLineBelowTheViewport)
                            // columns).
                            const std::string Address = Trimmed(TextAt(10, 20, 48));
                            const std::string Notice = Trimmed(TextAt(13, 20, 48));
+                           for (const std::string& Line : {Address, Notice})
+                             EXPECT_TRUE(!Line.empty() && Line[0] != ' ')
+                                 << "'" << Line << "' starts in column 20";
                            EXPECT_NE(Address.find(".example"), std::string::npos) << Address;
                            EXPECT_NE(Notice.find("Korvelmistrun"), std::string::npos) << Notice;
                            EXPECT_NE(Notice.find("2002"), std::string::npos) << Notice;

@@ -250,6 +250,53 @@ TEST(WipeTest, CWipesTrailMarkerAndLinesButNotTheSunOrThePromptLine) {
        })});
 }
 
+// The mark drawn on the pass after a "c" is around that pass's body pixel. The body
+// moves a tenth of a pixel a pass or less, so the pass is one at which its pixel has
+// just changed: a mark drawn a step late, or early, stands elsewhere.
+TEST(WipeTest, MarkOfThePassAfterACIsAroundThatPassesBodyPixel) {
+  for (const auto& [Scene, Speed] : {std::pair{1, 1.25}, std::pair{3, 1.325}}) {
+    SCOPED_TRACE("scene " + std::to_string(Scene));
+    State[1] = 1, State[2] = 0, State[3] = 0, State[4] = Speed;
+    int Pass = 0;
+    std::pair<int, int> Previous, Body = BodyPixel();
+    do {
+      ++Pass;
+      Previous = Body;
+      Step();
+      Body = BodyPixel();
+    } while (Pass < 1000 || Body == Previous);
+    RunScript(ToScene(Scene),
+              {AfterPolls(Pass - 1, {"c"}), CallAfter(1, [&, Scene = Scene] {
+                 const bool Lines = Scene == 3;
+                 const PixelList Ring = RingAround(Body.first, Body.second);
+                 for (const auto& Mark : TrailPixels())
+                   EXPECT_TRUE(Contains(Ring, Mark)) << PixelName(Mark.first, Mark.second);
+                 for (const auto& [X, Y] : Ring)
+                   EXPECT_TRUE(PixelAt(X, Y) == 11 || (Lines && PixelAt(X, Y) == 12))
+                       << PixelName(X, Y) << " is " << PixelAt(X, Y);
+                 EXPECT_EQ(PixelAt(Body.first, Body.second), Lines ? 12 : 0);
+               })});
+  }
+}
+
+// Each scene starts the body at (1, 0) moving straight up at its start speed, the
+// double nearest 1.25 or 1.325: after 1000 passes it stands where the integrator,
+// started there, puts it, to 12 significant digits.
+TEST(StartTest, EachSceneStartsTheBodyAtItsSpeedFromTheStartPoint) {
+  struct Case {
+    int Scene;
+    double X, Y;
+  };
+  for (const Case& C :
+       {Case{1, -0.194283801398, 1.66045707000}, Case{2, -0.139552763633, 1.85583499615},
+        Case{3, -0.139552763633, 1.85583499615}}) {
+    RunScript(ToScene(C.Scene), {CallAfter(1000, [C] {
+                EXPECT_NEAR(State[1], C.X, 5e-12) << "scene " << C.Scene;
+                EXPECT_NEAR(State[3], C.Y, 5e-12) << "scene " << C.Scene;
+              })});
+  }
+}
+
 // Shifted letters, other characters, Ctrl+C and extended keys are taken from the
 // buffer and change nothing: the picture at pass 600 is that of a run without them.
 TEST(KeysTest, KeysOtherThanLowerCaseCAndNAreIgnoredInAScene) {

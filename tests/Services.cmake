@@ -1,1 +1,2 @@
 orbits_test(ServicesTest ServicesTest.cpp)
+orbits_test(ChangedAreaTest ${CMAKE_CURRENT_SOURCE_DIR}/ChangedAreaTest.cpp)

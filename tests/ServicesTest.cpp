@@ -7,6 +7,7 @@
 
 #include "Display.h"
 #include "Headless.h"
+#include "Keyboard.h"
 #include "TestSupport.h"
 
 namespace {
@@ -63,6 +64,21 @@ TEST(Mapping, RoundsHalfToEven) {
   });
   EXPECT_EQ(PixelAt(2, 4), 15);
   EXPECT_EQ(PixelAt(10, 10), 14);
+  // Through a window of scale 1: x -47.5 and y 47.5 lie 2.5 pixels from the corner,
+  // -46.5 and 46.5 lie 3.5; a circle's radius is rounded the same way.
+  RunProgramBody([] {
+    SetGraphicsMode();
+    SetViewport(0, 0, 100, 100, 0, 14);
+    SetWindow(-50, -50, 50, 50);
+    Dot(-47.5f, 47.5f, 15);
+    Dot(-46.5f, 46.5f, 14);
+    Circle(0, 0, 2.5f, 13);
+    Circle(0, 0, 3.5f, 12);
+  });
+  EXPECT_EQ(PixelAt(2, 2), 15);
+  EXPECT_EQ(PixelAt(4, 4), 14);
+  EXPECT_EQ(PixelsOf(13, 0, 50, 100, 50), (std::vector<std::pair<int, int>>{{48, 50}, {52, 50}}));
+  EXPECT_EQ(PixelsOf(12, 0, 50, 100, 50), (std::vector<std::pair<int, int>>{{46, 50}, {54, 50}}));
 }
 
 TEST(CircleShape, RadiusOneIsFourPixelsAroundTheCentre) {
@@ -102,6 +118,54 @@ TEST(CircleShape, OutlineCrossingTheViewportEdgeIsDrawnUpToTheEdge) {
   EXPECT_EQ(PixelAt(79, 132), 14) << "the border is untouched";
   EXPECT_EQ(PixelAt(86, 132), 12);  // the rightmost point, 6 pixels in
   EXPECT_EQ(PixelAt(80, 128), 12);  // the top of the outline, on the edge
+}
+
+// A line crossing the viewport's edge: inside, the same pixels as the whole line drawn
+// on an open screen; outside, nothing, the border included. Without a window the
+// coordinates count from the viewport's corner, so each line is handed over shifted.
+TEST(LineShape, LineCrossingTheViewportEdgeIsTheWholeLineCutAtTheEdge) {
+  constexpr int X1 = 100, Y1 = 60, X2 = 299, Y2 = 159;  // the viewport
+  struct Case {
+    const char* Name;
+    int Ax, Ay, Bx, By;  // screen pixels
+  };
+  const Case Cases[] = {
+      {"out through the left", 150, 100, 20, 80},  {"out through the right", 150, 100, 420, 133},
+      {"out through the top", 200, 120, 230, 3},   {"out through the bottom", 120, 70, 135, 340},
+      {"across, left to right", 40, 90, 600, 140}, {"across the top corner", 70, 100, 150, 20},
+      {"along the border", 80, 59, 320, 59},       {"outside", 0, 0, 639, 50},
+      {"corner to corner", 0, 200, 400, 0},        {"steep, in and out", 250, 0, 260, 349},
+  };
+  for (const Case& C : Cases) {
+    RunProgramBody([&] {
+      SetGraphicsMode();
+      Line(C.Ax, C.Ay, C.Bx, C.By, 12);
+    });
+    const std::string Whole = PictureSnapshot();
+    std::string Before;
+    RunProgramBody([&] {
+      SetGraphicsMode();
+      SetViewport(X1, Y1, X2, Y2, 0, 14);
+      Before = PictureSnapshot();
+      Line(C.Ax - X1, C.Ay - Y1, C.Bx - X1, C.By - Y1, 12);
+    });
+    int Inside = 0, Wrong = 0;
+    for (int Y = 0; Y < ScreenHeight && Wrong < 3; ++Y)
+      for (int X = 0; X < ScreenWidth && Wrong < 3; ++X) {
+        const bool In = X >= X1 && X <= X2 && Y >= Y1 && Y <= Y2;
+        const auto Index = static_cast<size_t>(Y * ScreenWidth + X);
+        const int Expected = In ? Whole[Index] : Before[Index];
+        Inside += In && Expected == 12;
+        if (PixelAt(X, Y) != Expected) {
+          ++Wrong;
+          ADD_FAILURE() << C.Name << ": " << PixelName(X, Y) << " is " << PixelAt(X, Y) << ", not "
+                        << Expected;
+        }
+      }
+    if (std::string(C.Name) != "outside" && std::string(C.Name) != "along the border") {
+      EXPECT_GT(Inside, 10) << C.Name;
+    }
+  }
 }
 
 TEST(PaintFill, RadiusOneCirclePaintedFromItsCentreIsAPlus) {
@@ -193,6 +257,24 @@ TEST(Text, CellsWrappingAndScrolling) {
     for (int X = 0; X < 640; ++X) ASSERT_TRUE(PixelAt(X, Y) == 0 || PixelAt(X, Y) == 14);
 }
 
+// A text that exactly fills the rest of its row stays on it, and the line break after
+// it leaves no empty row.
+TEST(Text, TextThatExactlyFitsTheRestOfItsRowStaysOnIt) {
+  RunProgramBody([] {
+    SetGraphicsMode();
+    MoveCursor(3, 78);
+    PrintLine("abc");
+    PrintLine("d");
+    MoveCursor(6, 1);
+    PrintLine(std::string(80, 'x'));
+    PrintLine("e");
+  });
+  EXPECT_EQ(TextAt(3, 77, 4), " abc");
+  EXPECT_EQ(TextAt(4, 1, 80), "d" + std::string(79, ' '));
+  EXPECT_EQ(TextAt(6, 1, 80), std::string(80, 'x'));
+  EXPECT_EQ(TextAt(7, 1, 2), "e ");
+}
+
 TEST(Text, GlyphPixelsInTheTextColourOnBlack) {
   RunProgramBody([] {
     SetGraphicsMode();
@@ -248,7 +330,7 @@ TEST(Faults, EveryOutOfRangeArgumentEndsWithIllegalFunctionCall) {
     bool Returned = false;
     std::string Before;
     const HeadlessResult Result = RunProgramBody(
-        [&] {
+        [&, &Fault = Fault] {
           SetGraphicsMode();
           MoveCursor(5, 10);
           PrintLine("x");
@@ -262,6 +344,30 @@ TEST(Faults, EveryOutOfRangeArgumentEndsWithIllegalFunctionCall) {
     EXPECT_FALSE(Result.ScriptRanOut) << Name << ": the key ended the wait";
     EXPECT_EQ(TextAt(6, 1, 21), "Illegal function call") << Name;
     EXPECT_EQ(TextAt(7, 1, 31), "Hit any key to return to system") << Name;
+  }
+}
+
+// With the cursor in the middle of a row the fault's message starts on the next one;
+// in column 1 it starts where the cursor is. On row 24 the two lines scroll the text.
+TEST(Faults, MessageStartsOnANewLine) {
+  struct Case {
+    int Row, Column;
+    bool PrintFirst;  // a line printed at the cursor first, leaving it in column 1 below
+    int MessageRow;
+  };
+  for (const Case& C : {Case{5, 10, false, 6}, Case{5, 80, false, 6}, Case{5, 10, true, 6},
+                        Case{24, 40, false, 23}}) {
+    RunProgramBody(
+        [&] {
+          SetGraphicsMode();
+          MoveCursor(C.Row, C.Column);
+          if (C.PrintFirst) PrintLine("x");
+          SetTextColour(16);
+        },
+        {AfterPolls(1, {"k"})});
+    EXPECT_EQ(TextAt(C.MessageRow, 1, 21), "Illegal function call") << C.Row << "," << C.Column;
+    EXPECT_EQ(TextAt(C.MessageRow + 1, 1, 31), "Hit any key to return to system")
+        << C.Row << "," << C.Column;
   }
 }
 
@@ -281,6 +387,39 @@ TEST(BreakKey, DuringAWaitDiscardsTypedKeysShowsTheMessagesAndEndsAfterAKey) {
   EXPECT_TRUE(Result.TextScreenClosed);
   EXPECT_EQ(TextAt(10, 5, 7), "*Break*");
   EXPECT_EQ(TextAt(11, 1, 31), "Hit any key to return to system");
+}
+
+// The short pause after "Hit any key to return to system": what is typed in it is
+// thrown away, and the program still waits for one more key. Alike after a break and
+// after a fault.
+TEST(BreakKey, KeysTypedInThePauseAfterTheMessageAreDiscardedAndOneMoreKeyEnds) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Program;
+    std::vector<ScriptStep> Lead;
+  };
+  const Case Cases[] = {
+      {"break",
+       [] {
+         SetGraphicsMode();
+         while (PollKey().empty()) {
+         }
+       },
+       {BreakAfter(50)}},
+      {"fault", [] { SetTextColour(16); }, {}},
+  };
+  for (const Case& C : Cases) {
+    int WaitingAfterPause = -1;
+    std::vector<ScriptStep> Script = C.Lead;
+    Script.push_back(KeysInSleep(0, {"a", std::string("\0\x3b", 2), "n"}));
+    Script.push_back(CallAfter(0, [&] { WaitingAfterPause = KeysWaiting(); }));
+    Script.push_back(AfterPolls(0, {"b"}));
+    const HeadlessResult Result = RunProgramBody(C.Program, std::move(Script));
+    EXPECT_EQ(WaitingAfterPause, 0) << C.Name << ": still waiting, the typed keys gone";
+    EXPECT_EQ(Result.Status, 0) << C.Name;
+    EXPECT_FALSE(Result.ScriptRanOut) << C.Name << ": one more key ends it";
+    EXPECT_TRUE(Result.TextScreenClosed) << C.Name;
+  }
 }
 
 TEST(PauseKey, HaltsUntilAKeyWhichIsDiscardedAndBreakOnlyResumes) {

@@ -205,6 +205,73 @@ TEST_P(WindowKeyTable, PollReturnsWhatThePcKeyboardDelivers) {
 INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTable, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<KeyCase>& Info) { return std::string(Info.param.Name); });
 
+// The whole keypad. With Num Lock off each key is its navigation key, alone and with
+// Ctrl where the poll reports Ctrl with that key (WithCtrl 0: the combination is
+// dropped); Shift turns Num Lock round either way.
+struct KeypadKey {
+  SDL_Scancode Scancode;
+  SDL_Keycode Sym;
+  const char* Digit;
+  unsigned char Alone, WithCtrl;
+};
+const KeypadKey Keypad[] = {
+    {SDL_SCANCODE_KP_7, SDLK_KP_7, "7", 0x47, 0x77},         // Home
+    {SDL_SCANCODE_KP_8, SDLK_KP_8, "8", 0x48, 0},            // Up
+    {SDL_SCANCODE_KP_9, SDLK_KP_9, "9", 0x49, 0x84},         // PgUp
+    {SDL_SCANCODE_KP_4, SDLK_KP_4, "4", 0x4B, 0x73},         // Left
+    {SDL_SCANCODE_KP_6, SDLK_KP_6, "6", 0x4D, 0x74},         // Right
+    {SDL_SCANCODE_KP_1, SDLK_KP_1, "1", 0x4F, 0x75},         // End
+    {SDL_SCANCODE_KP_2, SDLK_KP_2, "2", 0x50, 0},            // Down
+    {SDL_SCANCODE_KP_3, SDLK_KP_3, "3", 0x51, 0x76},         // PgDn
+    {SDL_SCANCODE_KP_0, SDLK_KP_0, "0", 0x52, 0},            // Ins
+    {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, ".", 0x53, 0},  // Del
+};
+
+TEST_F(WindowKeys, KeypadWithNumLockOffIsTheNavigationKeys) {
+  for (const KeypadKey& K : Keypad) {
+    SCOPED_TRACE(std::string("keypad ") + K.Digit);
+    const Keys Navigation{Ext(K.Alone)};
+    EXPECT_EQ(Type({K.Scancode, K.Sym}), Navigation);
+    EXPECT_EQ(Type({K.Scancode, K.Sym, Ctrl}), K.WithCtrl ? Keys{Ext(K.WithCtrl)} : Keys{})
+        << "with Ctrl";
+    EXPECT_EQ(Type({K.Scancode, K.Sym, Alt}), Keys{}) << "with Alt";
+    EXPECT_EQ(Type({K.Scancode, K.Sym, Num | Shift}), Navigation) << "Num Lock on, with Shift";
+    EXPECT_EQ(Type({K.Scancode, K.Sym, Num, K.Digit}), Keys{K.Digit}) << "Num Lock on";
+    EXPECT_EQ(Type({K.Scancode, K.Sym, Shift, K.Digit}), Keys{K.Digit})
+        << "Num Lock off, with Shift";
+  }
+  // The keypad 5 has no navigation key.
+  EXPECT_EQ(Type({SDL_SCANCODE_KP_5, SDLK_KP_5}), Keys{});
+  EXPECT_EQ(Type({SDL_SCANCODE_KP_5, SDLK_KP_5, Ctrl}), Keys{});
+  EXPECT_EQ(Type({SDL_SCANCODE_KP_5, SDLK_KP_5, Num, "5"}), Keys{"5"});
+}
+
+// Alt with each letter gives that letter key's scan code, counted along the rows of
+// the keyboard; Alt with the digit row from 1 to = gives 78 to 83.
+TEST_F(WindowKeys, AltWithEveryLetterAndDigitIsItsScanCode) {
+  const std::pair<const char*, unsigned char> LetterRows[] = {
+      {"qwertyuiop", 0x10}, {"asdfghjkl", 0x1E}, {"zxcvbnm", 0x2C}};
+  for (const auto& [Row, First] : LetterRows)
+    for (int I = 0; Row[I] != 0; ++I) {
+      const char Text[2] = {Row[I], 0};
+      const auto Scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (Row[I] - 'a'));
+      EXPECT_EQ(Type({Scancode, Row[I], Alt, Text}),
+                Keys{Ext(static_cast<unsigned char>(First + I))})
+          << "Alt+" << Text;
+    }
+  const std::pair<SDL_Scancode, char> DigitRow[] = {
+      {SDL_SCANCODE_1, '1'}, {SDL_SCANCODE_2, '2'},     {SDL_SCANCODE_3, '3'},
+      {SDL_SCANCODE_4, '4'}, {SDL_SCANCODE_5, '5'},     {SDL_SCANCODE_6, '6'},
+      {SDL_SCANCODE_7, '7'}, {SDL_SCANCODE_8, '8'},     {SDL_SCANCODE_9, '9'},
+      {SDL_SCANCODE_0, '0'}, {SDL_SCANCODE_MINUS, '-'}, {SDL_SCANCODE_EQUALS, '='}};
+  for (int I = 0; I < 12; ++I) {
+    const char Text[2] = {DigitRow[I].second, 0};
+    EXPECT_EQ(Type({DigitRow[I].first, DigitRow[I].second, Alt, Text}),
+              Keys{Ext(static_cast<unsigned char>(0x78 + I))})
+        << "Alt+" << Text;
+  }
+}
+
 TEST_F(WindowKeys, EachAutoRepeatIsOneKey) {
   const Press A{SDL_SCANCODE_A, SDLK_a, 0, "a"};
   Push(A);

@@ -79,17 +79,21 @@ TEST_F(Pace, ASlowProgramNeverSleepsAndIsStillShownAtTheRefreshRate) {
 }
 
 TEST_F(Pace, AfterAStallTheClockRestartsInsteadOfRacingToCatchUp) {
-  Run(1, 1e-6, true);
-  FakeNow += 3;  // a pause, a hidden window, a busy machine
-  const long long Passes = Run(1, 1e-6, true);
-  EXPECT_NEAR(Passes, 5000, 60);
+  // A pause, a hidden window, a busy machine; even a tenth of a second's stall,
+  // five hundred passes, would show as a jump in the trace if it were caught up.
+  for (const double Stall : {3.0, 0.1}) {
+    Run(1, 1e-6, true);
+    FakeNow += Stall;
+    const long long Passes = Run(1, 1e-6, true);
+    EXPECT_NEAR(Passes, 5000, 60) << "after a stall of " << Stall << " s";
+  }
 }
 
 TEST_F(Pace, AnUnchangingPictureIsNotShownAndTheWaitSleepsInLongStretches) {
   PictureChanged = true;
   Run(10, 0.2e-6, false);
   EXPECT_EQ(PresentTimes.size(), 1u);
-  EXPECT_LE(Waits, 10 / IdleAheadSeconds * 1.05);
+  EXPECT_LE(Waits, 10 * 20 * 1.05) << "a key wait wakes up twenty times a second at most";
 }
 
 TEST_F(Pace, AChangeAfterAQuietSpellIsShownAtOnce) {

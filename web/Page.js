@@ -101,11 +101,14 @@ var OrbitsPage = (function () {
     Wake();
   }
 
-  // Keys reach the program while the focus is on the picture or on nothing in
-  // particular, never while it is on a button or elsewhere in the page.
+  // Keys reach the program while the focus is on the picture, on one of its
+  // buttons (but for Enter and Space, which press the button) or on nothing in
+  // particular; never while it is elsewhere in a page around this one.
   function OnKeyDown(Event) {
     var Target = Event.target;
-    if ([Canvas, document.body, document.documentElement, document, window].indexOf(Target) < 0) return;
+    var OnButton = Target instanceof HTMLButtonElement && Bar.contains(Target);
+    if (OnButton && (Event.key === "Enter" || Event.key === " ")) return;
+    if (!OnButton && [Canvas, document.body, document.documentElement, document, window].indexOf(Target) < 0) return;
     if (Stopped || BrowserKeeps(Event)) return;
     Event.preventDefault();
     var Flags = 0;
@@ -309,8 +312,10 @@ Module["onAbort"] = function () {
   else
     OrbitsPage.Fail("The program stopped on an error: reload the page to start it again.");
 };
-window.addEventListener("error", function () {
+function OrbitsFailed() {
   OrbitsPage.Fail(OrbitsPage.Started() ?
     "The program stopped on an error: reload the page to start it again." :
     "The program could not start, as this copy of the page is damaged: download orbits.html again.");
-});
+}
+window.addEventListener("error", OrbitsFailed);
+window.addEventListener("unhandledrejection", OrbitsFailed);

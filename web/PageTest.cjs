@@ -622,10 +622,15 @@ async function PauseAndEndButtons(Engine, Url, Errors) {
   await Sleep(300);
   Check((await Polls(Page)) > PausedAgain && (await Pressed()) === "false",
     "after a click on a button the keyboard still reaches the program: a key goes on");
-  // The keyboard's way to a button (Tab, then Enter) presses it.
-  await Page.Evaluate(() => document.getElementById("next").focus());
+  // The keyboard's way to a button: Tab from the picture, then Enter. Other keys
+  // there are the program's.
+  await Page.Press("Tab");
+  const Focused = await Page.Evaluate(() => document.activeElement.id);
   await Page.Press("Enter");
-  Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, "Enter on the Next button brings the caption of scene 2");
+  Check(Focused === "next" && (await WaitForPicture(Page, CaptionIsUp, 10)) !== null,
+    `Tab from the picture reaches the Next button (${Focused}), Enter there brings the caption of scene 2`);
+  await Page.Press("x");
+  Check((await WaitForPicture(Page, SceneIsUp, 10)) !== null, "a key with the focus on a button is the program's: scene 2 starts");
   await Click("end");
   const Said = await WaitFor(Page, () => {
     const Text = document.getElementById("said").textContent;

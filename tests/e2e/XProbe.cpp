@@ -4,6 +4,8 @@
 //   xprobe colours SCREEN.xwd X1 Y1 X2 Y2
 //                                  the colours (palette indices, ascending) seen at the
 //                                  picture's pixels X1..X2, Y1..Y2; "?" for any other colour
+//   xprobe screen SCREEN.xwd X1 Y1 X2 Y2
+//                                  the same for the screen's own pixels X1..X2, Y1..Y2
 // The picture is found by its light-blue surround, which reaches all four edges.
 #include <X11/Xlib.h>
 
@@ -133,14 +135,22 @@ int Probe(int Count, char** Arguments) {
     std::printf("%d %d %d %d\n", Picture.X, Picture.Y, Picture.Width, Picture.Height);
     return 0;
   }
-  if (Count != 7) return Fail("colours takes a dump and X1 Y1 X2 Y2");
+  if (Count != 7) return Fail("colours and screen take a dump and X1 Y1 X2 Y2");
   const int X1 = std::atoi(Arguments[3]), Y1 = std::atoi(Arguments[4]);
   const int X2 = std::atoi(Arguments[5]), Y2 = std::atoi(Arguments[6]);
-  if (X1 < 0 || Y1 < 0 || X2 >= PictureWidth || Y2 >= PictureHeight || X1 > X2 || Y1 > Y2)
-    return Fail("the rectangle is not inside the picture");
+  const bool OfScreen = std::strcmp(Arguments[1], "screen") == 0;
+  const int Width = OfScreen ? Dump.Width : PictureWidth,
+            Height = OfScreen ? Dump.Height : PictureHeight;
+  if (X1 < 0 || Y1 < 0 || X2 >= Width || Y2 >= Height || X1 > X2 || Y1 > Y2)
+    return Fail(OfScreen ? "the rectangle is not on the screen"
+                         : "the rectangle is not inside the picture");
   std::set<int> Seen;
   for (int Y = Y1; Y <= Y2; ++Y)
     for (int X = X1; X <= X2; ++X) {
+      if (OfScreen) {
+        Seen.insert(ColourIndex(Dump.At(X, Y)));
+        continue;
+      }
       // The centre of the picture's pixel, wherever it lands on the screen.
       const int ScreenX = Picture.X + (2 * X + 1) * Picture.Width / (2 * PictureWidth);
       const int ScreenY = Picture.Y + (2 * Y + 1) * Picture.Height / (2 * PictureHeight);
@@ -159,7 +169,9 @@ int Probe(int Count, char** Arguments) {
 
 int main(int Count, char** Arguments) {
   if (Count == 3 && std::strcmp(Arguments[1], "close") == 0) return CloseWindow(Arguments[2]);
-  if (Count >= 3 && (std::strcmp(Arguments[1], "place") == 0 || std::strcmp(Arguments[1], "colours") == 0))
+  if (Count >= 3 &&
+      (std::strcmp(Arguments[1], "place") == 0 || std::strcmp(Arguments[1], "colours") == 0 ||
+       std::strcmp(Arguments[1], "screen") == 0))
     return Probe(Count, Arguments);
-  return Fail("usage: xprobe close WINDOW | place DUMP | colours DUMP X1 Y1 X2 Y2");
+  return Fail("usage: xprobe close WINDOW | place DUMP | colours|screen DUMP X1 Y1 X2 Y2");
 }

@@ -2,7 +2,7 @@
 # The real program end to end, in an X server of its own: typed at with xdotool,
 # seen through screen dumps (xwd) the way a user sees it.
 # Usage: window.sh CASE PROGRAM XPROBE, with CASE one of:
-#   frame break close signals nodisplay fullscreen terminal
+#   frame break close signals nodisplay fullscreen terminal arguments
 set -u
 Case=$1 Program=$2 Probe=$3
 Work=$(mktemp -d)
@@ -88,6 +88,13 @@ Expect() {
   [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' at ($2,$3)-($4,$5), saw '$Seen'"
 }
 
+# ExpectScreen WHAT X1 Y1 X2 Y2 EXPECTED: the same for the screen's own pixels.
+ExpectScreen() {
+  local Seen
+  Seen=$("$Probe" screen "$Work/screen.xwd" "$2" "$3" "$4" "$5" 2>&1)
+  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' on the screen at ($2,$3)-($4,$5), saw '$Seen'"
+}
+
 # ExpectExit STATUS: the program ends within a few seconds with that status.
 ExpectExit() {
   for _ in $(seq 100); do kill -0 "$ProgramPid" 2>/dev/null || break; sleep 0.05; done
@@ -141,27 +148,63 @@ Frame() {
   xdotool key n
   WaitFor "the second caption" 80 7 537 257 "0 7"
 
-  # A wider window keeps the picture 4:3, as high as the window, centred.
+  # A wider window keeps the picture 4:3, as high as the window, centred between
+  # black bars; a taller one keeps it as wide as the window, with bars above and below.
   xdotool windowsize --sync "$Window" 1000 600
   eval "$(xdotool getwindowgeometry --shell "$Window")"
   WaitForPlace "$((X + 100)) $Y 800 600"
   Expect "the caption, redrawn" 112 98 463 153 "0 7"
+  ExpectScreen "the bar on the left" "$X" "$Y" $((X + 99)) $((Y + 599)) "0"
+  ExpectScreen "the bar on the right" $((X + 900)) "$Y" $((X + 999)) $((Y + 599)) "0"
+  xdotool windowsize --sync "$Window" 600 1000
+  eval "$(xdotool getwindowgeometry --shell "$Window")"
+  WaitForPlace "$X $((Y + 275)) 600 450"
+  Expect "the caption, redrawn" 112 98 463 153 "0 7"
+  ExpectScreen "the bar above" "$X" "$Y" $((X + 599)) $((Y + 274)) "0"
+  ExpectScreen "the bar below" "$X" $((Y + 725)) $((X + 599)) $((Y + 999)) "0"
 
   [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
   "$Probe" close "$Window"
   ExpectExit 0
 }
 
+Milliseconds() { echo $(($(date +%s%N) / 1000000)); }
+
 Break() {
   StartServer
-  StartProgram
-  xdotool key ctrl+Pause
-  # The messages start at the text cursor, row 14, just below the title.
-  WaitFor "*Break*" 0 182 55 195 "0 13"
-  WaitFor "Hit any key to return to system" 0 196 247 209 "0 13"
-  # Keys typed during the short pause after the message are discarded.
-  sleep 1
-  xdotool key x
+  # A key typed within the short pause after the message is discarded: the program
+  # still waits, and one more key ends it. The key must come within the pause, so
+  # the message is looked for without a rest between captures, and the time from
+  # the last look that did not see it to the key is measured. On a machine too busy
+  # to type that soon a key that ends the program proves nothing: try again.
+  local Attempt Since Typed
+  for Attempt in 1 2 3; do
+    StartProgram
+    Since=$(Milliseconds)
+    xdotool key ctrl+Pause
+    for _ in $(seq 300); do
+      local Looked
+      Looked=$(Milliseconds)
+      Capture
+      [ "$(Colours 0 196 247 209)" = "0 13" ] && break
+      Since=$Looked
+    done
+    xdotool key x
+    Typed=$(($(Milliseconds) - Since))
+    # The messages start at the text cursor, row 14, just below the title.
+    Expect "*Break*" 0 182 55 195 "0 13"
+    Expect "Hit any key to return to system" 0 196 247 209 "0 13"
+    sleep 1
+    kill -0 "$ProgramPid" 2>/dev/null && break
+    [ "$Typed" -lt 400 ] && Fail "a key typed ${Typed} ms after the message ended the program"
+    echo "the key came ${Typed} ms after the message, perhaps after the pause: again"
+    wait "$ProgramPid"
+    ProgramPid=""
+    [ "$Attempt" = 3 ] && { echo "skipped: too busy to type within the pause"; exit 77; }
+  done
+  Capture
+  Expect "the message, still waiting" 0 196 247 209 "0 13"
+  xdotool key y
   ExpectExit 0
   [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
   [ -s "$Work/err" ] && Fail "wrote to standard error"
@@ -256,6 +299,20 @@ NoDisplay() {
   return 0
 }
 
+Arguments() {
+  # The program takes no arguments: anything else is a usage error, said in one
+  # line, before any window or terminal is touched.
+  local Argument
+  for Argument in --bogus -x stray ""; do
+    env -u DISPLAY "$Program" "$Argument" >"$Work/out" 2>"$Work/err"
+    local Status=$?
+    [ "$Status" = 2 ] || Fail "argument '$Argument': exit status $Status, expected 2"
+    [ "$(wc -l <"$Work/err")" = 1 ] || Fail "argument '$Argument': expected one line on standard error"
+    [ -s "$Work/out" ] && Fail "argument '$Argument': wrote to standard output"
+  done
+  return 0
+}
+
 case $Case in
   frame) Frame ;;
   break) Break ;;
@@ -264,6 +321,7 @@ case $Case in
   nodisplay) NoDisplay ;;
   fullscreen) FullScreen ;;
   terminal) Terminal ;;
+  arguments) Arguments ;;
   *) Fail "unknown case" ;;
 esac
 echo "ok ($Case)"

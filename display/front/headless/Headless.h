@@ -6,15 +6,19 @@
 #include <vector>
 
 struct ScriptStep {
-  enum class Action { Keys, Break, Pause, Close, Call, CallLater, Stop };
+  enum class Action { Keys, KeysInSleep, Break, Pause, Close, Call, CallLater, Stop };
   long long After;  // key polls after the previous step (for the first: from the start)
   Action What;
-  std::vector<std::string> Keys;   // Keys: each a key string as PollKey returns it
+  std::vector<std::string> Keys;   // Keys, KeysInSleep: each a key string as PollKey returns it
   std::function<void()> Call;      // Call, CallLater: the test may read the picture here
   int Operations = 0;              // CallLater: how many service operations later
 };
 
 ScriptStep AfterPolls(long long Polls, std::vector<std::string> Keys);
+// Keys typed during the program's next short pause (FrontSleep) once the polls have
+// passed; the script goes no further until then. A program that waits for a key
+// without that pause gets them in its wait, as if it had never paused.
+ScriptStep KeysInSleep(long long Polls, std::vector<std::string> Keys);
 ScriptStep BreakAfter(long long Polls);
 ScriptStep PauseAfter(long long Polls);
 ScriptStep CloseAfter(long long Polls);
@@ -27,6 +31,7 @@ ScriptStep StopAfter(long long Polls);
 struct HeadlessResult {
   int Status;            // the exit status, or -1 when the run was stopped by the script
   bool ScriptRanOut;     // the program was still waiting when the script had nothing left
+                         // (or nothing but keys for a pause that never came)
   long long Polls;       // key polls made
   bool TextScreenClosed; // the character screen was given back at the end
 };

@@ -35,6 +35,7 @@ void DeliverKeyString(const std::string& Key) {
 void RunStep(const ScriptStep& Step) {
   switch (Step.What) {
     case ScriptStep::Action::Keys:
+    case ScriptStep::Action::KeysInSleep:
       for (const std::string& Key : Step.Keys) DeliverKeyString(Key);
       break;
     case ScriptStep::Action::Break: DeliverKey(KeyKind::Break); break;
@@ -55,12 +56,22 @@ void Advance() {
   RunStep(Step);
 }
 
+// The next step waits for a sleep, not for a poll.
+bool SleepStepNext() {
+  return NextStep < Script.size() && Script[NextStep].What == ScriptStep::Action::KeysInSleep;
+}
+
 ScriptStep Make(long long Polls, ScriptStep::Action What) { return {Polls, What, {}, {}}; }
 
 }  // namespace
 
 ScriptStep AfterPolls(long long Polls, std::vector<std::string> Keys) {
   ScriptStep Step = Make(Polls, ScriptStep::Action::Keys);
+  Step.Keys = std::move(Keys);
+  return Step;
+}
+ScriptStep KeysInSleep(long long Polls, std::vector<std::string> Keys) {
+  ScriptStep Step = Make(Polls, ScriptStep::Action::KeysInSleep);
   Step.Keys = std::move(Keys);
   return Step;
 }
@@ -113,13 +124,16 @@ void FrontPump() {
   LaterCall = nullptr;
   Call();
 }
-void FrontSleep(int) {}
+void FrontSleep(int) {
+  if (SleepStepNext() && Polls >= NextAt) Advance();
+}
 void FrontPrinted(int, std::string_view) {}
 
 void FrontPolled(bool) {
   ++Polls;
-  while (NextStep < Script.size() && Polls >= NextAt) Advance();
-  if (NextStep == Script.size() && Polls > NextAt + IdleLimit) throw ProgramEnded{-1, true};
+  while (NextStep < Script.size() && Polls >= NextAt && !SleepStepNext()) Advance();
+  const bool NothingDue = NextStep == Script.size() || SleepStepNext();
+  if (NothingDue && Polls > NextAt + IdleLimit) throw ProgramEnded{-1, true};
 }
 
 // Nothing happens in a wait until the next event: deliver it at once.
