@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "Frame.h"
+#include "ProgramPath.h"
 #include "WindowCounters.h"
 
 namespace {
@@ -106,8 +107,21 @@ void Measure(const char* Phase, const WindowCounters& Counters, double Seconds) 
   Report(Phase, From, Take(Counters));
 }
 
-void Keys(const char* Keys) {
-  if (Run(std::string("xdotool key ") + Keys) != 0) Die("xdotool failed (is the xdotool package installed?)");
+void Keys(const std::string& Keys) {
+  if (Run("xdotool key " + Keys) != 0) Die("xdotool failed (is the xdotool package installed?)");
+}
+
+// Ends each screen of the program's path from From up to Until with its key, a
+// moment apart, so that the program is at Until's first poll.
+void Advance(const PathStop& From, const PathStop& Until) {
+  bool Started = false;
+  for (const PathStop& Where : ProgramPath()) {
+    Started = Started || Where == From;
+    if (Where == Until) break;
+    if (!Started) continue;
+    Keys(KeyThatEnds(Where));
+    Sleep(0.3);
+  }
 }
 
 }  // namespace
@@ -150,10 +164,7 @@ int main(int ArgumentCount, char** Arguments) {
   std::printf("%-26s %9s %8s %10s %10s\n", "", "polls/s", "frames/s", "program", "Xvfb");
   Sleep(1);
   Measure("waiting for a key (title)", *Shown, 4);
-  Keys("space");
-  Sleep(0.3);
-  Keys("space");
-  Sleep(0.2);
+  Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
   // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
   Measure("scene 1, first revolution", *Shown, 1.8);
   Measure("scene 1, retracing", *Shown, 3);
@@ -161,15 +172,9 @@ int main(int ArgumentCount, char** Arguments) {
   Sleep(0.5);
   Measure("holding c (scene 1)", *Shown, 3);
   Run("xdotool keyup c");
-  Keys("n");
-  Sleep(0.3);
-  Keys("space");
-  Sleep(0.3);
-  Keys("n");
-  Sleep(0.3);
-  Keys("space");
-  Sleep(0.2);
-  Measure("scene 3, sweeping lines", *Shown, 4.8);
+  // On to the last scene, the equal areas.
+  Advance({ScreenKind::Orbit, 1}, {ScreenKind::Orbit, SceneCount});
+  Measure(("scene " + std::to_string(SceneCount) + ", sweeping lines").c_str(), *Shown, 4.8);
 
   kill(Program, SIGTERM);
   int Status = 0;

@@ -10,7 +10,7 @@ StateVector K2{};
 StateVector K3{};
 double Distance = 0;
 
-double InverseSquare(double R) { return 1 / (R * R); }
+static double InverseSquare(double R) { return 1 / (R * R); }
 
 void Derivatives() {
   Distance = std::sqrt(EvalPoint[1] * EvalPoint[1] + EvalPoint[3] * EvalPoint[3]);
@@ -40,10 +40,13 @@ static void CombineIncrements() {
     State[I] = State[I] + (K1[I] + 2 * K2[I] + 2 * K3[I] + Rates[I] * StepSize) / 6;
 }
 
+// The four derivatives and the combination, one line each.
 void Step() {
+  // clang-format off
   EvaluateAtState();    Derivatives();
   TakeIncrement(K1, 2); Derivatives();
   TakeIncrement(K2, 2); Derivatives();
   TakeIncrement(K3, 1); Derivatives();
   CombineIncrements();
+  // clang-format on
 }

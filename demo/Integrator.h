@@ -23,7 +23,6 @@ inline constexpr double StepSize = 0.002;
 // Distance from the Sun at EvalPoint, as of the last Derivatives().
 extern double Distance;
 
-double InverseSquare(double R);
 // Rates = d(EvalPoint)/dt; also sets Distance.
 void Derivatives();
 // Advances State by one StepSize.

@@ -2,6 +2,7 @@
 // step until "n", with "c" wiping the trail.
 #include "Scenes.h"
 
+#include <iterator>
 #include <string>
 
 #include "Display.h"
@@ -10,7 +11,6 @@
 
 int SceneNumber;
 double StartSpeed;
-std::string LastKey;
 
 namespace {
 
@@ -35,6 +35,8 @@ constexpr Scene Scenes[] = {
 };
 
 constexpr int CaptionRow = 8, CaptionColumn = 15;
+
+std::string LastKey;
 
 void ShowCaption(const Scene& Current) {
   ClearViewport();
@@ -67,8 +69,12 @@ void TraceOrbit(bool SweptArea) {
 
 }  // namespace
 
+const int SceneCount = static_cast<int>(std::size(Scenes));
+
+double SceneStartSpeed(int Scene) { return Scenes[Scene - 1].StartSpeed; }
+
 void RunScenes() {
-  for (SceneNumber = 1; SceneNumber <= 3; ++SceneNumber) {
+  for (SceneNumber = 1; SceneNumber <= SceneCount; ++SceneNumber) {
     const Scene& Current = Scenes[SceneNumber - 1];
     SetTextColour(7);
     MoveCursor(20, 13);

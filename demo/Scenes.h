@@ -1,9 +1,15 @@
 #pragma once
-// The three orbit scenes, each with its caption screen, run in order.
+// The orbit scenes, each with its caption screen, run in order.
 
 extern int SceneNumber;
 extern double StartSpeed;
 constexpr double StartDistance = 1;
 
-// Runs scenes 1 to 3 and returns when the third has ended.
+// The scenes' table: how many scenes there are, and the speed at which each one's
+// body starts from (StartDistance, 0), upwards (Scene from 1 to SceneCount).
+extern const int SceneCount;
+double SceneStartSpeed(int Scene);
+
+// Runs the scenes in order and returns when the last has ended; SceneNumber is then
+// SceneCount + 1.
 void RunScenes();

@@ -1,9 +1,11 @@
 // The type-ahead buffer and the requests that key presses make of the services.
 #include "Keyboard.h"
 
-#include "Services.h"
+#include "Front.h"
 
 namespace {
+
+constexpr unsigned char InsScanCode = 0x52;
 
 // A key as the poll reports it: one character, or a 0 and a scan code.
 struct BufferedKey {

@@ -63,7 +63,6 @@ void PrintText(std::string_view Text) {
 }
 
 int CursorColumn() { return Column; }
-int TextColour() { return Colour; }
 
 void SetTextColour(int NewColour) {
   BeforeOperation();

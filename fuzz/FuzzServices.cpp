@@ -38,7 +38,7 @@
 namespace {
 
 [[noreturn]] void Fail(const char* What) {
-  std::fprintf(stderr, "FuzzServices: %s\n", What);
+  std::fprintf(stderr, "fuzz_services: %s\n", What);
   std::abort();
 }
 

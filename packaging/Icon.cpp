@@ -113,16 +113,16 @@ int main(int ArgumentCount, char** Arguments) {
   char* End = nullptr;
   const long Size = ArgumentCount == 3 ? std::strtol(Arguments[2], &End, 10) : 0;
   if (ArgumentCount != 3 || *End != '\0' || Size < 16 || Size > 1024) {
-    std::fprintf(stderr, "Usage: orbits_icon FILE.png SIZE (16 to 1024 pixels)\n");
+    std::fprintf(stderr, "Usage: icon_gen FILE.png SIZE (16 to 1024 pixels)\n");
     return 2;
   }
   const HeadlessResult Result = RunHeadless(DrawIcon, {});
   if (Result.Status != 0) {
-    std::fprintf(stderr, "orbits_icon: drawing failed (status %d)\n", Result.Status);
+    std::fprintf(stderr, "icon_gen: drawing failed (status %d)\n", Result.Status);
     return 1;
   }
   if (!SaveIcon(Arguments[1], static_cast<int>(Size))) {
-    std::fprintf(stderr, "orbits_icon: cannot write %s\n", Arguments[1]);
+    std::fprintf(stderr, "icon_gen: cannot write %s\n", Arguments[1]);
     return 1;
   }
   return 0;

@@ -11,6 +11,7 @@
 #include "Headless.h"
 #include "Keyboard.h"
 #include "Scenes.h"
+#include "ScriptedPath.h"
 #include "TestSupport.h"
 
 namespace {
@@ -58,8 +59,7 @@ TEST_P(FloodTest, BufferKeepsFifteenAndTheProgramGoesOnOrEndsAtOnce) {
   bool TrailDrawn = false, BreakShown = false, RanOn = false;
   long long PollsInBreak = -1;
 
-  std::vector<ScriptStep> Script{AfterPolls(1, {"k"})};
-  if (InOrbit) Script.push_back(AfterPolls(1, {"k"}));
+  std::vector<ScriptStep> Script = InOrbit ? ToScene(1) : ToCaption(1);
   Script.push_back(AfterPolls(InOrbit ? FloodPass : 1, Flood()));
   Script.push_back(CallAfter(0, [&] { WaitingAfterFlood = KeysWaiting(); }));
   switch (Case.Next) {
@@ -74,13 +74,10 @@ TEST_P(FloodTest, BufferKeepsFifteenAndTheProgramGoesOnOrEndsAtOnce) {
         TrailDrawn = true;
         for (const auto& [X, Y] : RingAround(TrailX, TrailY)) TrailDrawn &= PixelAt(X, Y) == 11;
       }));
-      // On to the end: "n", then scenes 2 and 3 each at their first pass, then credits.
-      Script.push_back(AfterPolls(0, {"n"}));
-      for (int Scene = 2; Scene <= 3; ++Scene) {
-        Script.push_back(AfterPolls(1, {"k"}));
-        Script.push_back(AfterPolls(1, {"n"}));
-      }
-      Script.push_back(AfterPolls(1, {"k"}));
+      // On to the end: "n", then every later scene at its first pass, then credits.
+      Script.push_back(AfterPolls(0, {NextSceneKey}));
+      for (ScriptStep& Step : ScriptOnwards({ScreenKind::Caption, 2}))
+        Script.push_back(std::move(Step));
       break;
     }
     case Then::Break:
@@ -112,7 +109,7 @@ TEST_P(FloodTest, BufferKeepsFifteenAndTheProgramGoesOnOrEndsAtOnce) {
       EXPECT_EQ(WaitingLater, 0);
       EXPECT_EQ(SceneLater, 1);
       EXPECT_TRUE(TrailDrawn) << "the trail mark of pass " << TrailPass;
-      EXPECT_EQ(Result.Polls, 2 + TrailPass + 4 + 1);
+      EXPECT_EQ(Result.Polls, 2 + TrailPass + 2 * (SceneCount - 1) + 1);
       break;
     case Then::Break:
       EXPECT_EQ(PollsInBreak, FloodPoll);

@@ -1,1 +1,1 @@
-orbits_test(FontTest ${CMAKE_CURRENT_SOURCE_DIR}/FontTest.cpp)
+orbits_test(font_test unit ${CMAKE_CURRENT_SOURCE_DIR}/FontTest.cpp)

@@ -90,8 +90,8 @@ TEST(FrameTest, DroppedKeyDoesNotEndAWaitButAFunctionKeyDoes) {
 }
 
 TEST(FrameTest, NInSceneThreeLeadsToTheCreditsWithThePromptLineBelowTheViewport) {
-  RunScript(ToScene(3), {AfterPolls(1, {"n"}), CallAfter(1, [] {
-                           EXPECT_EQ(SceneNumber, 4);
+  RunScript(ToCredits(), {CallAfter(1, [] {
+                           EXPECT_EQ(SceneNumber, SceneCount + 1);
                            // Our own two lines: a web address under the reserved domain and a
                            // copyright notice, each inside the viewport from column 20 (48
                            // columns).
@@ -122,15 +122,15 @@ TEST(FrameTest, NInSceneThreeLeadsToTheCreditsWithThePromptLineBelowTheViewport)
 }
 
 TEST(FrameTest, WholeRunEndsWithStatusZeroAndGivesTheTextScreenBack) {
-  const HeadlessResult Result = RunHeadless(
-      RunProgram, {AfterPolls(1, {AnyKey}), AfterPolls(1, {AnyKey}), AfterPolls(100, {"n"}),
-                   AfterPolls(1, {AnyKey}), AfterPolls(100, {"n"}), AfterPolls(1, {AnyKey}),
-                   AfterPolls(100, {"n"}), AfterPolls(1, {AnyKey})});
+  const HeadlessResult Result = RunHeadless(RunProgram, WholeRun([](const PathStop& Where) {
+    return Where.Kind == ScreenKind::Orbit ? std::vector<ScriptStep>{WaitPolls(100)}
+                                           : std::vector<ScriptStep>{};
+  }));
   EXPECT_EQ(Result.Status, 0);
   EXPECT_FALSE(Result.ScriptRanOut);
   EXPECT_TRUE(Result.TextScreenClosed);
-  // One poll for each wait and for each pass of the three scenes, none more.
-  EXPECT_EQ(Result.Polls, 1 + 1 + 100 + 1 + 100 + 1 + 100 + 1);
+  // One poll for each wait and for each pass of the scenes, none more.
+  EXPECT_EQ(Result.Polls, 1 + (1 + 100) * SceneCount + 1);
 }
 
 }  // namespace

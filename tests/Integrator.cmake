@@ -1,1 +1,1 @@
-orbits_test(IntegratorTest ${CMAKE_CURRENT_SOURCE_DIR}/IntegratorTest.cpp)
+orbits_test(integrator_test unit ${CMAKE_CURRENT_SOURCE_DIR}/IntegratorTest.cpp)

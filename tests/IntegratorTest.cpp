@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "Integrator.h"
+#include "ProgramPath.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ void StartAtPerihelion(double Speed) { StartAt({1, 0, 0, Speed}); }
 void ExpectSignificantDigits(double Actual, double Expected, int Digits) {
   EXPECT_LE(std::fabs(Actual - Expected), 5 * std::pow(10.0, -Digits) * std::fabs(Expected))
       << "actual " << Actual << ", expected " << Expected;
-}
-
-double Energy() {
-  return (State[2] * State[2] + State[4] * State[4]) / 2 -
-         1 / std::sqrt(State[1] * State[1] + State[3] * State[3]);
 }
 
 double AngularMomentum() { return State[1] * State[4] - State[3] * State[2]; }
@@ -135,7 +131,7 @@ TEST_P(OrbitTest, TenRevolutionsRetraceTheFirst) {
     MinX = std::min(MinX, State[1]);
     MaxAbsY = std::max(MaxAbsY, std::fabs(State[3]));
     ASSERT_LE(std::fabs(AngularMomentum() / StartAngularMomentum - 1), 1e-13) << "step " << N;
-    if (PreviousY < 0 && State[3] >= 0 && State[1] > 0) {
+    if (CompletedRevolution(PreviousY)) {
       ++Revolutions;
       if (Revolutions == 1) FirstRevolutionStep = N;
       TenthRevolutionStep = N;

@@ -1,6 +1,7 @@
 #pragma once
-// What the tests of the whole program share: the texts of its screens, and scripts
-// that lead the real entry on the headless front to the screen a test looks at.
+// What the tests of the whole program share: the texts of its screens, and running
+// the real entry on the headless front through a script of the program's path
+// (ScriptedPath.h: ToCaption, ToScene, ToCredits ...) to the screen a test looks at.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,10 +10,11 @@
 
 #include "Frame.h"
 #include "Headless.h"
+#include "ScriptedPath.h"
 #include "TestSupport.h"
 
 // Any key ends a wait; this one means nothing in the scenes.
-inline const std::string AnyKey = "k";
+inline const std::string& AnyKey = WaitKey;
 
 inline const std::vector<ScreenLine> TitleLines = {
     {3, 31, 7, "*****************"},
@@ -27,8 +29,8 @@ inline const std::vector<ScreenLine> TitleLines = {
 inline const ScreenLine PromptLine = {20, 13, 7,
                                       "Press N for next; Press and hold down C for animation"};
 
-// Caption lines of scenes 1 to 3, from row 8 down.
-inline const std::vector<std::string> Captions[3] = {
+// Caption lines of each scene, from row 8 down.
+inline const std::vector<std::vector<std::string>> Captions = {
     {"Planets move in elliptical orbits, with ", "the Sun at one of the focal points..."},
     {"While planetary orbits are nearly circular,",
      "comets often have highly elliptical orbits..."},
@@ -39,27 +41,8 @@ inline const std::vector<std::string> Captions[3] = {
 inline std::vector<ScreenLine> CaptionLines(int Scene) {
   std::vector<ScreenLine> Lines;
   int Row = 8;
-  for (const std::string& Text : Captions[Scene - 1]) Lines.push_back({Row++, 15, 7, Text});
+  for (const std::string& Text : Captions.at(Scene - 1)) Lines.push_back({Row++, 15, 7, Text});
   return Lines;
-}
-
-// The title key at poll 1, then for each earlier scene its caption key and an "n" at
-// its first pass. The next poll after these steps is the first of Scene's caption wait.
-inline std::vector<ScriptStep> ToCaption(int Scene) {
-  std::vector<ScriptStep> Script{AfterPolls(1, {AnyKey})};
-  for (int Earlier = 1; Earlier < Scene; ++Earlier) {
-    Script.push_back(AfterPolls(1, {AnyKey}));
-    Script.push_back(AfterPolls(1, {"n"}));
-  }
-  return Script;
-}
-
-// Up to Scene's caption key: a step CallAfter(N) that follows runs at the poll of the
-// scene's pass N, when N steps have been drawn.
-inline std::vector<ScriptStep> ToScene(int Scene) {
-  std::vector<ScriptStep> Script = ToCaption(Scene);
-  Script.push_back(AfterPolls(1, {AnyKey}));
-  return Script;
 }
 
 // Runs the program through Lead and then Then, and stops it at the last step. Fails

@@ -34,7 +34,8 @@ std::pair<int, int> BodyPixel() {
 }
 
 TEST(CaptionTest, EachSceneShowsItsCaptionAtColumn15AndThePromptLineOnRow20) {
-  for (int Scene = 1; Scene <= 3; ++Scene) {
+  ASSERT_EQ(static_cast<int>(Captions.size()), SceneCount) << "the captions of every scene";
+  for (int Scene = 1; Scene <= SceneCount; ++Scene) {
     SCOPED_TRACE("scene " + std::to_string(Scene));
     RunScript(ToCaption(Scene), {CallAfter(1, [Scene] {
                 EXPECT_EQ(SceneNumber, Scene);

@@ -1,2 +1,2 @@
-orbits_test(ServicesTest ServicesTest.cpp)
-orbits_test(ChangedAreaTest ${CMAKE_CURRENT_SOURCE_DIR}/ChangedAreaTest.cpp)
+orbits_test(services_test unit ServicesTest.cpp)
+orbits_test(changed_area_test unit ${CMAKE_CURRENT_SOURCE_DIR}/ChangedAreaTest.cpp)

@@ -19,6 +19,7 @@
 #include "Integrator.h"
 #include "Picture.h"
 #include "Scenes.h"
+#include "ScriptedPath.h"
 
 // Every allocation of this test program is counted, so that a stretch of the run can
 // be shown to allocate nothing.
@@ -49,24 +50,6 @@ constexpr long long Scene1Passes = 10'000'000, Scene3Passes = 1'000'000;
 // The relative energy error allowed over ten revolutions. The fixed-step integrator
 // drifts in energy at a steady rate, so over a longer run the allowance grows with it.
 constexpr double EnergyBoundPerTenRevolutions = 2e-13;
-
-// The passes at which the body completes a revolution (y turns from negative to
-// non-negative with x > 0), from the same integrator the program runs.
-std::vector<long long> RevolutionEnds(double Speed, long long Passes) {
-  std::vector<long long> Ends;
-  State[1] = StartDistance, State[2] = 0, State[3] = 0, State[4] = Speed;
-  for (long long Pass = 1; Pass <= Passes; ++Pass) {
-    const double PreviousY = State[3];
-    Step();
-    if (PreviousY < 0 && State[3] >= 0 && State[1] > 0) Ends.push_back(Pass);
-  }
-  return Ends;
-}
-
-double Energy() {
-  const double R = std::sqrt(State[1] * State[1] + State[3] * State[3]);
-  return (State[2] * State[2] + State[4] * State[4]) / 2 - 1 / R;
-}
 
 long PeakResidentKiB() {
   rusage Usage{};
@@ -146,18 +129,19 @@ void CheckRevolution(SceneFigures& Figures) {
 
 SceneFigures Scene1, Scene3;
 
-// A call at each completed revolution of a scene that has just started, then "n"
-// at pass Passes. Polls after the caption key count the scene's passes.
-void AppendScene(std::vector<ScriptStep>& Script, SceneFigures& Figures, double Speed,
-                 long long Passes) {
+// A call at each completed revolution of a scene that has just started, up to pass
+// Passes, where its "n" comes. Polls after the caption key count the scene's passes.
+std::vector<ScriptStep> SceneSteps(SceneFigures& Figures, double Speed, long long Passes) {
   Figures = SceneFigures{};
   Figures.StartEnergy = Speed * Speed / 2 - 1 / StartDistance;
+  std::vector<ScriptStep> Steps;
   long long Previous = 0;
-  for (const long long End : RevolutionEnds(Speed, Passes)) {
-    Script.push_back(CallAfter(End - Previous, [&Figures] { CheckRevolution(Figures); }));
+  for (const long long End : RevolutionEndsWithin(Speed, Passes)) {
+    Steps.push_back(CallAfter(End - Previous, [&Figures] { CheckRevolution(Figures); }));
     Previous = End;
   }
-  Script.push_back(AfterPolls(Passes - Previous, {"n"}));
+  Steps.push_back(WaitPolls(Passes - Previous));
+  return Steps;
 }
 
 // A leak of even one byte a pass would show as megabytes; pages first touched by the
@@ -199,22 +183,25 @@ void ExpectSteady(const SceneFigures& Figures, const char* Scene, long long Pass
 }
 
 TEST(SoakTest, LongRunsAllocateNothingRetraceTheFirstRevolutionAndKeepTheirEnergy) {
-  // Title and caption keys, scene 1, then through scene 2 at its first pass to scene 3.
-  std::vector<ScriptStep> Script{AfterPolls(1, {"k"}), AfterPolls(1, {"k"})};
-  AppendScene(Script, Scene1, 1.25, Scene1Passes);
-  Script.push_back(AfterPolls(1, {"k"}));
-  Script.push_back(AfterPolls(1, {"n"}));
-  Script.push_back(AfterPolls(1, {"k"}));
-  AppendScene(Script, Scene3, 1.325, Scene3Passes);
+  // Scene 1 and the last scene, the equal areas, run long; any between them ends at
+  // its first pass.
   bool CreditsShown = false;
-  Script.push_back(CallAfter(1, [&CreditsShown] { CreditsShown = SceneNumber == 4; }));
-  Script.push_back(AfterPolls(0, {"k"}));
+  std::vector<ScriptStep> Script = WholeRun([&](const PathStop& Where) -> std::vector<ScriptStep> {
+    if (Where == PathStop{ScreenKind::Orbit, 1})
+      return SceneSteps(Scene1, SceneStartSpeed(1), Scene1Passes);
+    if (Where == PathStop{ScreenKind::Orbit, SceneCount})
+      return SceneSteps(Scene3, SceneStartSpeed(SceneCount), Scene3Passes);
+    if (Where.Kind == ScreenKind::Credits)
+      return {CallAfter(1, [&CreditsShown] { CreditsShown = SceneNumber == SceneCount + 1; })};
+    return {};
+  });
 
   const HeadlessResult Result = RunHeadless(RunProgram, std::move(Script));
   EXPECT_EQ(Result.Status, 0);
   EXPECT_FALSE(Result.ScriptRanOut);
   EXPECT_TRUE(CreditsShown);
-  EXPECT_EQ(Result.Polls, 2 + Scene1Passes + 3 + Scene3Passes + 1);
+  // A poll for each wait and each pass.
+  EXPECT_EQ(Result.Polls, 1 + SceneCount + Scene1Passes + (SceneCount - 2) + Scene3Passes + 1);
   ExpectSteady(Scene1, "scene 1", Scene1Passes);
   ExpectSteady(Scene3, "scene 3", Scene3Passes);
 }

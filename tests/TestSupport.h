@@ -29,7 +29,7 @@ inline std::vector<std::pair<int, int>> PixelsOf(int Colour, int X1, int Y1, int
   return Found;
 }
 
-// The picture as one string of hex digits per row, for comparing whole pictures.
+// The picture as one string, a byte a pixel row by row, for comparing whole pictures.
 inline std::string PictureSnapshot() {
   return std::string(reinterpret_cast<const char*>(Picture), sizeof Picture);
 }

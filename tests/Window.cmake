@@ -1,13 +1,13 @@
 # The window front: its pace on a clock of the test's own, key presses through
 # SDL's dummy video driver, and the real program in an X server of its own.
 if(TARGET orbits_window)
-  add_executable(WindowPaceTest ${CMAKE_CURRENT_SOURCE_DIR}/WindowPaceTest.cpp)
-  target_link_libraries(WindowPaceTest PRIVATE orbits_front GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(WindowPaceTest DISCOVERY_TIMEOUT 60)
+  add_executable(window_pace_test ${CMAKE_CURRENT_SOURCE_DIR}/WindowPaceTest.cpp)
+  target_link_libraries(window_pace_test PRIVATE orbits_front GTest::gtest GTest::gtest_main)
+  orbits_discover(window_pace_test unit)
 
-  add_executable(WindowKeysTest ${CMAKE_CURRENT_SOURCE_DIR}/WindowKeysTest.cpp)
-  target_link_libraries(WindowKeysTest PRIVATE orbits_window orbits_demo GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(WindowKeysTest DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT SDL_VIDEODRIVER=dummy)
+  add_executable(window_keys_test ${CMAKE_CURRENT_SOURCE_DIR}/WindowKeysTest.cpp)
+  target_link_libraries(window_keys_test PRIVATE orbits_window orbits_demo GTest::gtest GTest::gtest_main)
+  orbits_discover(window_keys_test window ENVIRONMENT SDL_VIDEODRIVER=dummy)
 
   # End to end: the real program in Xvfb, typed at with xdotool and seen with xwd;
   # xprobe sends the window manager's close request and reads the screen dumps.
@@ -17,6 +17,6 @@ if(TARGET orbits_window)
   foreach(Case frame break close signals nodisplay fullscreen terminal arguments)
     add_test(NAME WindowEndToEnd.${Case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)
-    set_tests_properties(WindowEndToEnd.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+    set_tests_properties(WindowEndToEnd.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)
   endforeach()
 endif()

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "Frame.h"
 #include "Headless.h"
-#include "Integrator.h"
 #include "Picture.h"
-#include "Scenes.h"
+#include "ScriptedPath.h"
 
 namespace {
 
@@ -27,64 +27,57 @@ void Record() {
   WriteFailed |= std::fwrite(Picture, sizeof Picture, 1, Out) != 1;
 }
 
-// The passes at which the body completes each of its first Count revolutions.
-std::vector<long long> RevolutionEnds(double Speed, int Count) {
-  std::vector<long long> Ends;
-  State[1] = StartDistance, State[2] = 0, State[3] = 0, State[4] = Speed;
-  for (long long Pass = 1; static_cast<int>(Ends.size()) < Count; ++Pass) {
-    const double PreviousY = State[3];
-    Step();
-    if (PreviousY < 0 && State[3] >= 0 && State[1] > 0) Ends.push_back(Pass);
-  }
-  return Ends;
-}
+// What each scene records: the end of each of its first Revolutions revolutions,
+// with a "c" at pass WipeAt when that is not 0. Scenes beyond the table record two.
+struct SceneRecords {
+  int Revolutions;
+  long long WipeAt;
+};
+constexpr SceneRecords Records[] = {{3, 0}, {2, 30'000}, {2, 0}};
 
-// The caption (recorded, then a key), a record at the end of each of Revolutions
-// revolutions, an optional "c" at pass WipeAt, then "n" one pass after the last.
-void AppendScene(std::vector<ScriptStep>& Script, double Speed, int Revolutions,
-                 long long WipeAt = 0) {
-  Script.push_back(CallAfter(1, Record));
-  Script.push_back(AfterPolls(0, {"k"}));
+// A record at the first poll of the title, each caption and the credits; in each
+// orbit a record at each revolution's end, then the "n" one pass after the last.
+std::vector<ScriptStep> During(const PathStop& Where) {
+  if (Where.Kind != ScreenKind::Orbit) return {CallAfter(1, Record)};
+  const SceneRecords Scene = Where.Scene <= static_cast<int>(std::size(Records))
+                                 ? Records[Where.Scene - 1]
+                                 : SceneRecords{2, 0};
+  std::vector<ScriptStep> Steps;
   long long Pass = 0;
-  for (const long long End : RevolutionEnds(Speed, Revolutions)) {
-    if (WipeAt > Pass && WipeAt < End) {
-      Script.push_back(AfterPolls(WipeAt - Pass, {"c"}));
-      Pass = WipeAt;
+  for (const long long End : FirstRevolutionEnds(SceneStartSpeed(Where.Scene), Scene.Revolutions)) {
+    if (Scene.WipeAt > Pass && Scene.WipeAt < End) {
+      Steps.push_back(AfterPolls(Scene.WipeAt - Pass, {WipeKey}));
+      Pass = Scene.WipeAt;
     }
-    Script.push_back(CallAfter(End - Pass, Record));
+    Steps.push_back(CallAfter(End - Pass, Record));
     Pass = End;
   }
-  Script.push_back(AfterPolls(1, {"n"}));
+  Steps.push_back(WaitPolls(1));
+  return Steps;
 }
 
 }  // namespace
 
 int main(int ArgumentCount, char** Arguments) {
   if (ArgumentCount != 2) {
-    std::fprintf(stderr, "Usage: PictureDump FILE\n"
-                         "Runs the program headless and writes its pictures to FILE.\n");
+    std::fprintf(stderr,
+                 "Usage: picture_dump FILE\n"
+                 "Runs the program headless and writes its pictures to FILE.\n");
     return 2;
   }
   Out = std::fopen(Arguments[1], "wb");
   if (Out == nullptr) {
-    std::fprintf(stderr, "PictureDump: cannot write %s: %s\n", Arguments[1], std::strerror(errno));
+    std::fprintf(stderr, "picture_dump: cannot write %s: %s\n", Arguments[1], std::strerror(errno));
     return 1;
   }
-  std::vector<ScriptStep> Script{CallAfter(1, Record), AfterPolls(0, {"k"})};
-  AppendScene(Script, 1.25, 3);
-  AppendScene(Script, 1.325, 2, 30'000);
-  AppendScene(Script, 1.325, 2);
-  Script.push_back(CallAfter(1, Record));
-  Script.push_back(AfterPolls(0, {"k"}));
-
-  const HeadlessResult Result = RunHeadless(RunProgram, std::move(Script));
+  const HeadlessResult Result = RunHeadless(RunProgram, WholeRun(During));
   WriteFailed |= std::fclose(Out) != 0;
   if (WriteFailed) {
-    std::fprintf(stderr, "PictureDump: writing %s failed\n", Arguments[1]);
+    std::fprintf(stderr, "picture_dump: writing %s failed\n", Arguments[1]);
     return 1;
   }
   if (Result.Status != 0 || Result.ScriptRanOut) {
-    std::fprintf(stderr, "PictureDump: the program did not follow the script (status %d)\n",
+    std::fprintf(stderr, "picture_dump: the program did not follow the script (status %d)\n",
                  Result.Status);
     return 1;
   }

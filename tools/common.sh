@@ -1,9 +1,9 @@
-# Shared by run.sh and test.sh: the Debian packages the program needs, and the build.
-# Sourced, not run.
+# Shared by run.sh, test.sh and the tools: the Debian packages each task needs, and
+# the build through the presets of CMakePresets.json. Sourced, not run.
 
 # Build and run: the compiler, CMake, SDL, the libraries and the console fonts the glyphs come from.
-BuildPackages="cmake make g++ pkg-config libsdl2-dev zlib1g-dev libpng-dev console-setup-linux xfonts-terminus-dos"
-# Tests: the unit test and benchmark libraries, an X server to drive the real window, and clang for the fuzzer.
+BuildPackages="cmake make g++ libsdl2-dev zlib1g-dev libpng-dev console-setup-linux xfonts-terminus-dos"
+# Tests: the unit test and benchmark libraries, an X server and a window manager to drive the real window.
 TestPackages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps libx11-dev openbox"
 # Tests: clang and its runtime for the sanitizer, fuzzing and determinism builds.
 HardeningPackages="clang libclang-rt-14-dev llvm"
@@ -12,6 +12,12 @@ HardeningPackages="clang libclang-rt-14-dev llvm"
 WebPackages="emscripten nodejs npm chromium firefox-esr webkit2gtk-driver xvfb"
 # Tests: building and unpacking the Debian package.
 PackagePackages="dpkg-dev file desktop-file-utils"
+# Tests: the code style check (and tools/format.sh).
+FormatPackages="clang-format"
+
+# How many compilations at once: every core, unless ORBITS_JOBS says otherwise.
+Jobs=${ORBITS_JOBS:-$(nproc)}
+case "$Jobs" in '' | *[!0-9]* | 0) echo "orbits: ORBITS_JOBS must be a positive whole number, not '$Jobs'" >&2; exit 1 ;; esac
 
 Die() { echo "orbits: $*" >&2; exit 1; }
 
@@ -42,8 +48,12 @@ EnsurePackages() {
   $Sudo apt-get install -y -qq --no-install-recommends $Missing || Die "could not install:$Missing"
 }
 
-# Configures and builds into build/ with every core of the machine.
-BuildProgram() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "$@" || Die "cmake configure failed"
-  cmake --build build -j "$(nproc)" || Die "build failed"
+# Configures and builds with the configure and build presets of that name (default:
+# build/ as the program ships; tests: the same with the tests); further arguments go
+# to the configure step.
+BuildPreset() {
+  local Preset=$1
+  shift
+  cmake --preset "$Preset" "$@" >/dev/null || Die "cmake configure failed (preset $Preset)"
+  cmake --build --preset "$Preset" -j "$Jobs" || Die "build failed (preset $Preset)"
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz target with clang in build/fuzz and runs it for FUZZ_SECONDS
+# Builds the fuzz target with clang in build/fuzz (preset fuzzing) and runs it for FUZZ_SECONDS
 # (default 600) from a scratch copy of the seed corpus in fuzz/corpus, which stays as
 # committed. Inputs that fail are kept in build/fuzz/failures/; any failure fails
 # the run.
@@ -11,9 +11,7 @@ EnsurePackages $BuildPackages $TestPackages $HardeningPackages
 Seconds=${FUZZ_SECONDS:-600}
 case "$Seconds" in '' | *[!0-9]*) Die "FUZZ_SECONDS must be a whole number of seconds, not '$Seconds'" ;; esac
 
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORBITS_FUZZ=ON -DORBITS_WINDOW=OFF || Die "fuzz build: cmake configure failed"
-cmake --build build/fuzz -j "$(nproc)" --target FuzzServices || Die "fuzz build failed"
+BuildPreset fuzzing
 
 Corpus=build/fuzz/corpus
 rm -rf "$Corpus" && mkdir -p "$Corpus" build/fuzz/failures || Die "cannot make $Corpus"
@@ -21,6 +19,6 @@ cp fuzz/corpus/* "$Corpus"/ || Die "cannot copy the seed corpus"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # An operation is a few milliseconds at worst, so 25 seconds for one input is a hang.
-build/fuzz/fuzz/FuzzServices -max_total_time="$Seconds" -max_len=2048 -timeout=25 \
+build/fuzz/fuzz/fuzz_services -max_total_time="$Seconds" -max_len=2048 -timeout=25 \
   -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build/fuzz/failures/ "$Corpus" \
   || Die "the fuzz target failed: see build/fuzz/failures/"

@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.." || exit 1
 # shellcheck disable=SC2086
 EnsurePackages $BuildPackages
 BuildDir=${1:-build}
-cmake -S . -B "$BuildDir" -DCMAKE_BUILD_TYPE=Release || Die "cmake configure failed"
-cmake --build "$BuildDir" -j "$(nproc)" --target orbits_screenshots || Die "build failed"
+cmake --preset default -B "$BuildDir" >/dev/null || Die "cmake configure failed"
+cmake --build "$BuildDir" -j "$Jobs" --target screenshots || Die "build failed"
 mkdir -p docs || Die "cannot make docs/"
-"$BuildDir"/tools/orbits_screenshots docs || Die "the screenshots failed"
+"$BuildDir"/tools/screenshots docs || Die "the screenshots failed"
 echo "orbits: screenshots written to docs/"

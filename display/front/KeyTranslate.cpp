@@ -23,6 +23,7 @@ struct KeyRow {
 
 using enum PhysicalKey;
 
+// clang-format off
 constexpr KeyRow Rows[] = {
     {Other, Typed, Typed, Drop, Drop},
     // Letters: Ctrl gives the control character, Alt the letter key's scan code.
@@ -87,6 +88,7 @@ constexpr KeyRow Rows[] = {
     {Shift, Lock, Lock, Lock, Lock}, {Control, Lock, Lock, Lock, Lock},
     {Alt, Lock, Lock, Lock, Lock}, {Meta, Lock, Lock, Lock, Lock},
 };
+// clang-format on
 
 constexpr int KeyCount = static_cast<int>(PhysicalKey::Count);
 static_assert(std::size(Rows) == KeyCount, "one row for every key");
@@ -102,11 +104,13 @@ static_assert(RowsInKeyOrder(), "the rows are indexed by the key");
 struct NumpadPair {
   PhysicalKey Digit, Navigation;
 };
+// clang-format off
 constexpr NumpadPair NumpadNavigation[] = {
     {Numpad0, Insert}, {Numpad1, End},       {Numpad2, ArrowDown}, {Numpad3, PageDown},
     {Numpad4, ArrowLeft}, {Numpad5, Other},  {Numpad6, ArrowRight}, {Numpad7, Home},
     {Numpad8, ArrowUp}, {Numpad9, PageUp},   {NumpadDecimal, Delete},
 };
+// clang-format on
 
 const KeyOutcome& Column(const KeyRow& Row, bool Shift, bool Ctrl, bool Alt) {
   if (Alt) return Row.Alt;

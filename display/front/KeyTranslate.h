@@ -3,9 +3,10 @@
 // modifiers, the Num Lock state) to what the PC keyboard would deliver for it.
 // Nothing here knows a windowing library: each front maps its own key codes to
 // PhysicalKey and hands typed text to TranslateText.
-#include "Keyboard.h"
+#include "Front.h"
 
 // The keys by their position on a US PC keyboard, whatever the layout prints on them.
+// clang-format off
 enum class PhysicalKey : unsigned char {
   Other,  // a key the PC keyboard does not have; it may still type a character
   KeyA, KeyB, KeyC, KeyD, KeyE, KeyF, KeyG, KeyH, KeyI, KeyJ, KeyK, KeyL, KeyM,
@@ -23,6 +24,7 @@ enum class PhysicalKey : unsigned char {
   Shift, Control, Alt, Meta,
   Count
 };
+// clang-format on
 
 struct KeyPress {
   PhysicalKey Key;

@@ -1,32 +1,25 @@
 #!/usr/bin/env bash
 # The pictures of a whole scripted run must be the same, byte for byte, whichever
 # compiler and optimisation level built the program: g++ and clang++, each at -O0 and
-# -O2, and the shipped g++ release build. Each builds tools/PictureDump in a directory
-# of its own under build/determinism/.
+# -O2, and the shipped g++ release build. Each builds tools/picture_dump in a directory
+# of its own under build/determinism/ (the determinism-* presets).
 set -u
 cd "$(dirname "$0")/../.." || exit 1
 . tools/common.sh
 # shellcheck disable=SC2086
-EnsurePackages $BuildPackages $TestPackages $HardeningPackages
+EnsurePackages $BuildPackages $HardeningPackages
 
-Builds="g++:-O0 g++:-O2 clang++:-O0 clang++:-O2 g++:Release"
+Builds="gcc-O0 gcc-O2 clang-O0 clang-O2 release"
 Reference=""
 for Build in $Builds; do
-  Compiler=${Build%%:*} Level=${Build#*:}
-  Dir=build/determinism/$Compiler$Level
-  if [ "$Level" = Release ]; then
-    Flags=(-DCMAKE_BUILD_TYPE=Release)
-  else
-    Flags=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$Level")
-  fi
-  cmake -S . -B "$Dir" -DCMAKE_CXX_COMPILER="$Compiler" "${Flags[@]}" -DORBITS_TESTS=ON \
-    -DORBITS_WINDOW=OFF >/dev/null || Die "determinism: cmake configure failed for $Build"
-  cmake --build "$Dir" -j "$(nproc)" --target PictureDump >/dev/null || Die "determinism: build failed for $Build"
-  "$Dir/tests/PictureDump" "$Dir/pictures" || Die "determinism: the run failed for $Build"
-  echo "$(sha256sum <"$Dir/pictures" | cut -d' ' -f1)  $Compiler $Level"
+  Preset=determinism-$Build
+  Dir=build/determinism/$Preset
+  BuildPreset "$Preset" >/dev/null
+  "$Dir/tools/picture_dump" "$Dir/pictures" || Die "determinism: the run failed for $Build"
+  echo "$(sha256sum <"$Dir/pictures" | cut -d' ' -f1)  $Build"
   if [ -z "$Reference" ]; then
     Reference=$Dir/pictures
   else
-    cmp "$Reference" "$Dir/pictures" || Die "determinism: $Compiler $Level differs from ${Builds%% *}"
+    cmp "$Reference" "$Dir/pictures" || Die "determinism: $Build differs from ${Builds%% *}"
   fi
 done

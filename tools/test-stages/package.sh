@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root, and checks what it
+# Builds the Debian package twice, from nothing in two directories, and checks that
+# both are the same bytes; unpacks it into a scratch root, and checks what it
 # installs, what it depends on, and that the installed program starts.
 set -u
 cd "$(dirname "$0")/../.." || exit 1
@@ -8,24 +9,32 @@ cd "$(dirname "$0")/../.." || exit 1
 EnsurePackages $BuildPackages $PackagePackages
 
 BuildDir=build-test-package
+AgainDir=build-test-package-again
 Root=$(mktemp -d) || Die "no scratch directory"
 Program=""
 trap '[ -n "$Program" ] && kill "$Program" 2>/dev/null; rm -rf "$Root"' EXIT
 Failures=0
 Fail() { echo "package: FAIL: $*"; Failures=$((Failures + 1)); }
 
-if ! ./tools/package.sh "$BuildDir" >"$Root/build.log" 2>&1; then
-  tail -n 30 "$Root/build.log"
-  echo "package: FAIL: the package could not be built"
-  exit 1
-fi
+for Dir in "$BuildDir" "$AgainDir"; do
+  rm -rf "$Dir"
+  if ! ./tools/package.sh "$Dir" >"$Root/build.log" 2>&1; then
+    tail -n 30 "$Root/build.log"
+    echo "package: FAIL: the package could not be built in $Dir"
+    exit 1
+  fi
+done
 Package=$(ls "$BuildDir"/orbits_*.deb)
+Again=$(ls "$AgainDir"/orbits_*.deb)
+cmp -s "$Package" "$Again" || Fail "two builds of the same commit differ: $Package and $Again"
 dpkg-deb -x "$Package" "$Root/root" || Die "dpkg-deb cannot unpack $Package"
 Usr=$Root/root/usr
 
 # The program's --version and the package's version come from the same place.
 Version=$(dpkg-deb -f "$Package" Version)
 [ -x "$Usr/bin/orbits" ] || Fail "no executable usr/bin/orbits"
+# Nor would a build from another checkout: the program names no path of this one.
+grep -qaF "$PWD" "$Usr/bin/orbits" && Fail "usr/bin/orbits contains the build's path $PWD"
 Said=$("$Usr/bin/orbits" --version 2>&1) || Fail "orbits --version failed: $Said"
 [ "$Said" = "orbits $Version" ] || Fail "orbits --version says '$Said', the package is $Version"
 
@@ -81,7 +90,7 @@ Program=""
 
 Size=$(stat -c %s "$Package")
 if [ "$Failures" = 0 ]; then
-  echo "package: PASS: $Package ($Size bytes; Depends: $Depends)"
+  echo "package: PASS: $Package ($Size bytes, the same from two builds, sha256 $(sha256sum <"$Package" | cut -d' ' -f1); Depends: $Depends)"
 else
   echo "package: FAIL: $Failures check(s) failed"
   exit 1

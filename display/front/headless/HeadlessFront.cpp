@@ -4,8 +4,6 @@
 
 #include "Front.h"
 #include "Headless.h"
-#include "Keyboard.h"
-#include "Services.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "Front.h"
-#include "Keyboard.h"
 #include "Pace.h"
 #include "Sdl.h"
 #include "Terminal.h"

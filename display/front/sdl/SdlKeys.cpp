@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "Front.h"
 #include "KeyTranslate.h"
-#include "Keyboard.h"
 #include "Sdl.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "BrowserKeys.h"
 
+#include "Front.h"
 #include "KeyTranslate.h"
-#include "Keyboard.h"
 
 namespace {
 
@@ -13,6 +13,7 @@ struct NamedKey {
   std::string_view Code;
   PhysicalKey Key;
 };
+// clang-format off
 constexpr NamedKey NamedKeys[] = {
     {"Minus", Minus}, {"Equal", Equal}, {"BracketLeft", BracketLeft},
     {"BracketRight", BracketRight}, {"Backslash", Backslash}, {"Semicolon", Semicolon},
@@ -32,6 +33,7 @@ constexpr NamedKey NamedKeys[] = {
     {"AltLeft", Alt}, {"AltRight", Alt},
     {"MetaLeft", Meta}, {"MetaRight", Meta}, {"OSLeft", Meta}, {"OSRight", Meta},
 };
+// clang-format on
 
 PhysicalKey Nth(PhysicalKey First, int Offset) {
   return static_cast<PhysicalKey>(static_cast<int>(First) + Offset);
