@@ -1,16 +1,23 @@
 // Loads the web build in each browser engine and checks what the page shows and how
-// it takes the keyboard: the frame and the title, the caption after a key, the
-// trail of scene 1, the pace, pause, held "c", the keys left to the browser, the
-// scenes, the end, and Ctrl+Break. The same checks in every engine; each engine's
-// driver is in web/engines/.
+// it takes the keyboard and the pointer: the frame and the title, the help and the
+// buttons, the caption after a key, the trail of scene 1, the pace, pause, held "c",
+// the keys left to the browser, the scenes to the credits, the end, and Ctrl+Break;
+// the single file opened from a file: URL; a whole session by touch alone, with
+// Clear held, on a phone held upright, and the layout held sideways; the Pause and
+// End buttons; the page in a frame on another origin; what screen readers get; the
+// messages of a page that cannot start; and the waits that sleep, with the browser's
+// processor time against a blank page. The same checks in every engine, each
+// engine's driver in web/engines/; the engines run at once, each in a process of
+// its own, and a line of figures for each comes at the end.
 //
 // node web/PageTest.cjs SITE MODULES SHOTS [ENGINE...]
-//   SITE     the built page (build/web)
+//   SITE     the built page (build/web, with orbits.html)
 //   MODULES  a node_modules folder with the drivers' clients (web/package.json)
-//   SHOTS    where the screenshots go, a folder for each engine
+//   SHOTS    where the screenshots and the drivers' logs go, a folder for each engine
 //   ENGINE   chromium, firefox, webkit (all three when none is named)
 // The browsers are found on PATH, or named by ORBITS_CHROMIUM, ORBITS_FIREFOX,
-// ORBITS_WEBKIT_DRIVER and ORBITS_MINIBROWSER.
+// ORBITS_WEBKIT_DRIVER and ORBITS_MINIBROWSER. ORBITS_PAGE_CHECKS names the checks
+// to run (all by default), e.g. "TouchSession FromFile".
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -824,7 +831,6 @@ async function CheckEngine(Name, Url) {
   Current.Version = Engine.Version;
   const Errors = [], Crashes = [];
   try {
-    // ORBITS_PAGE_CHECKS="FromFile TouchSession" runs only those.
     const Runs = [TitleCaptionScenes, BreakOnTitle, FromFile, TouchSession, PhoneSideways, PauseAndEndButtons,
       EmbeddedInFrame, AccessibilityTree];
     const Only = (process.env.ORBITS_PAGE_CHECKS || "").split(/[\s,]+/).filter(Boolean);
