@@ -342,6 +342,16 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
   const Paused = await Polls(Page);
   await Sleep(700);
   Check((await Polls(Page)) === Paused, "Ctrl+Num Lock pauses the program");
+  // Ins (also the keypad's 0 with Num Lock off) and Shift alone do not end it.
+  await Page.Press("Insert");
+  await Page.Evaluate(() => {
+    const Target = document.activeElement || document.body;
+    for (const Type of ["keydown", "keyup"])
+      Target.dispatchEvent(new KeyboardEvent(Type, { code: "Numpad0", key: "Insert", bubbles: true, cancelable: true }));
+  });
+  await Page.Press("Shift");
+  await Sleep(500);
+  Check((await Polls(Page)) === Paused, "Insert, the keypad's Ins and Shift alone leave the pause as it is");
   await Page.Press("x");
   await Sleep(300);
   Check((await Polls(Page)) > Paused, "the next key goes on");
@@ -374,7 +384,20 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
 
   // "n" goes on to the next scene, until the credits: as many scenes as the
   // program has, the last sweeping its area in light red.
-  let Scenes = 1, LastSwept = false;
+  // Two keys in one go keep their order: "n" ends scene 1, "x" the caption of
+  // scene 2, whose orbit starts at once.
+  const Before2 = await Polls(Page);
+  await Page.Evaluate(() => {
+    const Target = document.activeElement || document.body;
+    for (const [Code, Key] of [["KeyN", "n"], ["KeyX", "x"]])
+      Target.dispatchEvent(new KeyboardEvent("keydown", { code: Code, key: Key, bubbles: true, cancelable: true }));
+  });
+  const Scene2 = await WaitForPicture(Page, (P) => P.At(423, 132) === Yellow && P.At(468, 131) === LightCyan &&
+    CountColour(P, LightGrey, 80, 7 * 14, 537, 9 * 14 - 1) === 0 && CountColour(P, LightCyan) < 200, 10);
+  await Sleep(300);
+  Check(Scene2 !== null && (await Polls(Page)) > Before2 + 1000,
+    '"n" and "x" in one go keep their order: scene 2\'s orbit starts at once, with no caption left');
+  let Scenes = 2, LastSwept = false;
   for (;;) {
     await Page.Press("n");
     const Next = await WaitForPicture(Page, (P) => CaptionIsUp(P) || CreditsAreUp(P), 10);
@@ -774,10 +797,54 @@ async function FromFile(Engine, Url, Errors) {
   if (Check(Title !== null, `the single file ${path.basename(PageFile())} opened from a file: URL shows the title`)) {
     Current.Figures.Size = fs.statSync(PageFile()).size;
     Current.Figures.FirstPictureFromFile = await Page.Evaluate(() => OrbitsPage.FirstPictureAt());
-    await Page.Press("x");
-    Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, "from a file, a key brings the caption");
+    await CheckBrowserKeys(Page);
+    await Page.Press("Insert");
+    Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, "from a file, Insert on the title brings the caption");
+    await CheckProgramKeys(Page);
   }
   await ClosePage(Page, Errors);
+}
+
+// Keydowns given to the page where the focus is: which it leaves to the browser
+// (true) and which it takes (false).
+const Given = (Page, Keys) => Page.Evaluate((Keys) => Keys.map(([Code, Key, More]) => {
+  const Target = document.activeElement || document.body;
+  return Target.dispatchEvent(new KeyboardEvent("keydown", Object.assign({ code: Code, key: Key, bubbles: true, cancelable: true }, More)));
+}), Keys);
+const KeyName = ([Code, , More]) => (More.ctrlKey ? "Ctrl+" : "") + (More.shiftKey ? "Shift+" : "") + (More.altKey ? "Alt+" : "") +
+  (More.metaKey ? "Meta+" : "") + Code;
+
+// Every key the browser keeps reaches it, and the title stays.
+async function CheckBrowserKeys(Page) {
+  const Ctrl = { ctrlKey: true }, Alt = { altKey: true };
+  const Keys = [
+    ...["F1", "F3", "F5", "F6", "F7", "F10", "F11", "F12"].map((Code) => [Code, Code, {}]),
+    ..."DEFGHJKLNOPQRSTUW".split("").map((Letter) => ["Key" + Letter, Letter.toLowerCase(), Ctrl]),
+    ["KeyA", "A", { ctrlKey: true, shiftKey: true }], ["KeyZ", "Z", { ctrlKey: true, shiftKey: true }],
+    ...["1", "3", "4", "5", "6", "7", "8", "9"].map((Digit) => ["Digit" + Digit, Digit, Ctrl]),
+    ...[["Tab", "Tab"], ["PageUp", "PageUp"], ["PageDown", "PageDown"], ["F4", "F4"], ["Minus", "-"], ["Equal", "="],
+      ["NumpadAdd", "+"], ["NumpadSubtract", "-"], ["Digit0", "0"], ["Numpad0", "0"]].map(([Code, Key]) => [Code, Key, Ctrl]),
+    ...[["F4", "F4"], ["ArrowLeft", "ArrowLeft"], ["ArrowRight", "ArrowRight"], ["Home", "Home"], ["KeyD", "d"],
+      ["KeyE", "e"], ["KeyF", "f"]].map(([Code, Key]) => [Code, Key, Alt]),
+    ["KeyA", "a", { metaKey: true }], ["Space", " ", { metaKey: true }],
+  ];
+  const Left = await Given(Page, Keys);
+  await Sleep(300);
+  const Taken = Keys.filter((_, I) => !Left[I]).map(KeyName);
+  Check(Taken.length === 0 && TitleIsUp(await ReadPicture(Page)),
+    `the ${Keys.length} keys the browser keeps reach it, and the title stays${Taken.length ? ` (taken: ${Taken.join(" ")})` : ""}`);
+}
+
+// Keys that are the program's, which the browser never sees.
+async function CheckProgramKeys(Page) {
+  const Ctrl = { ctrlKey: true };
+  const Keys = [["F2", "F2", {}], ["F4", "F4", {}], ["F8", "F8", {}], ["F9", "F9", {}], ["KeyA", "a", Ctrl], ["KeyC", "c", Ctrl],
+    ["KeyN", "n", { altKey: true }], ["Space", " ", {}], ["ArrowUp", "ArrowUp", {}], ["ArrowDown", "ArrowDown", {}],
+    ["ArrowLeft", "ArrowLeft", {}], ["ArrowRight", "ArrowRight", {}], ["PageUp", "PageUp", {}], ["PageDown", "PageDown", {}],
+    ["Home", "Home", {}], ["End", "End", {}], ["Backspace", "Backspace", {}], ["Enter", "Enter", {}]];
+  const Left = await Given(Page, Keys);
+  const Kept = Keys.filter((_, I) => Left[I]).map(KeyName);
+  Check(Kept.length === 0, `the page takes the program's ${Keys.length} keys from the browser${Kept.length ? ` (left: ${Kept.join(" ")})` : ""}`);
 }
 
 // One plain sentence, and nothing else left on the page.
