@@ -9,6 +9,10 @@ if(TARGET orbits_window)
   target_link_libraries(window_keys_test PRIVATE orbits_window orbits_demo GTest::gtest GTest::gtest_main)
   orbits_discover(window_keys_test window ENVIRONMENT SDL_VIDEODRIVER=dummy)
 
+  add_executable(terminal_test ${CMAKE_CURRENT_SOURCE_DIR}/TerminalTest.cpp)
+  target_link_libraries(terminal_test PRIVATE orbits_window orbits_demo GTest::gtest GTest::gtest_main)
+  orbits_discover(terminal_test window)
+
   # End to end: the real program in Xvfb, typed at with xdotool and seen with xwd;
   # xprobe sends the window manager's close request and reads the screen dumps.
   find_package(X11 REQUIRED)
@@ -18,5 +22,11 @@ if(TARGET orbits_window)
     add_test(NAME WindowEndToEnd.${Case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)
     set_tests_properties(WindowEndToEnd.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)
+  endforeach()
+  # The program against a hostile machine: outputs, terminals, signals, X faults.
+  foreach(Case commandline xlost signals dumbterminal background descriptors depths nomanager)
+    add_test(NAME Faults.${Case}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/faults.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)
+    set_tests_properties(Faults.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)
   endforeach()
 endif()

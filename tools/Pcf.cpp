@@ -1,10 +1,10 @@
 // PCF, the X server's compiled bitmap font: a table of contents, then tables whose
 // format word says how each is laid out (byte order, bit order, row padding).
-#include "FontFiles.h"
-
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+
+#include "FontFiles.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ std::optional<Table> FindTable(Bytes Data, std::uint32_t Type) {
            ", past the end of the file");
     // Some fonts give their last table a size that runs past the end of the file, so
     // the size is taken as a bound only; every field is still read within the file.
-    const Table Found{Format, Data.subspan(Offset, std::min<std::size_t>(Size, Data.size() - Offset))};
+    const Table Found{Format,
+                      Data.subspan(Offset, std::min<std::size_t>(Size, Data.size() - Offset))};
     if (ReadUnsigned(Found.Data, 0, 4, false, "a table format") != Format)
       Fail("has table " + std::to_string(Type) + " whose format differs from its contents entry");
     return Found;
@@ -157,7 +158,8 @@ Glyph ReadGlyph(const Table& Bits, Bytes Pixels, const GlyphMetric& M, int Ascen
   if (M.Right < M.Left || M.Ascent + M.Descent < 0 || M.Left < 0 || M.Right > CellWidth ||
       M.Ascent > Ascent || M.Descent > CellHeight - Ascent)
     Fail("has a glyph for code " + std::to_string(Code) + " that does not fit an 8x14 cell");
-  const std::int32_t GlyphStart = Bits.S32(8 + 4 * static_cast<std::size_t>(Index), "a bitmap offset");
+  const std::int32_t GlyphStart =
+      Bits.S32(8 + 4 * static_cast<std::size_t>(Index), "a bitmap offset");
   if (GlyphStart < 0) Fail("has a negative bitmap offset");
   const std::size_t Pad = std::size_t{1} << (Bits.Format & 3);
   const std::size_t Unit = std::size_t{1} << (Bits.Format >> 4 & 3);
@@ -190,7 +192,8 @@ std::array<std::optional<Glyph>, 256> ParsePcf(Bytes Data) {
   if (!Accel) Accel = NeedTable(Data, AcceleratorsTable, "accelerators");
   const std::int32_t Ascent = Accel->S32(12, "the font ascent");
   const std::int32_t Descent = Accel->S32(16, "the font descent");
-  if (Ascent < 0 || Descent < 0 || Ascent + Descent != CellHeight)
+  // Compared without adding them: a crafted file's two could overflow the sum.
+  if (Ascent < 0 || Descent < 0 || Ascent > CellHeight || Descent != CellHeight - Ascent)
     Fail("is " + std::to_string(Ascent) + "+" + std::to_string(Descent) + " pixels high; " +
          std::to_string(CellHeight) + " are needed");
 
@@ -220,8 +223,8 @@ std::array<std::optional<Glyph>, 256> ParsePcf(Bytes Data) {
     const std::uint32_t Index = ReadUnsigned(Codes.Data, At, 2, Codes.BigEndian(), "a glyph index");
     if (Index == NoGlyph) continue;
     if (Index >= Metrics.size())
-      Fail("maps code " + std::to_string(Code) + " to glyph " + std::to_string(Index) +
-           " of " + std::to_string(Metrics.size()));
+      Fail("maps code " + std::to_string(Code) + " to glyph " + std::to_string(Index) + " of " +
+           std::to_string(Metrics.size()));
     Result[Code] = ReadGlyph(Bits, Pixels, Metrics[Index], Ascent, Index, Code);
   }
   return Result;

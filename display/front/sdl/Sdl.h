@@ -7,6 +7,9 @@
 namespace Sdl {
 
 extern SDL_Window* Window;  // null until FrontOpen has opened it
+// The window's size as the display has it, which can differ from what SDL believes
+// (full screen asked of an X server with no window manager); 0 when unknown.
+extern int WindowWidth, WindowHeight;
 double Now();               // seconds of the steady clock
 
 // The picture.

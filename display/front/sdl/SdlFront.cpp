@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <thread>
 
 #include "Front.h"
@@ -20,6 +21,7 @@ WindowCounters OwnCounters;
 }
 WindowCounters* Counters = &OwnCounters;
 SDL_Window* Sdl::Window;
+int Sdl::WindowWidth, Sdl::WindowHeight;
 
 double Sdl::Now() {
   using namespace std::chrono;
@@ -39,16 +41,20 @@ double LastRead;
 PaceClock Clock;
 
 using Sdl::Now;
-using Sdl::Window;
 
 void Bump(std::atomic<long long>& Counter) {
   Counter.store(Counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
+void ReadWindowSize();  // at the end of this file, after the window system's header
+
 void OnWindowEvent(const SDL_WindowEvent& Event) {
   switch (Event.event) {
     case SDL_WINDOWEVENT_CLOSE: RequestEnd(0); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: Sdl::RedrawAll(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      ReadWindowSize();
+      Sdl::RedrawAll();
+      break;
     case SDL_WINDOWEVENT_EXPOSED: Sdl::Reshow(); break;
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED: Sdl::SetHidden(true); break;
@@ -106,6 +112,20 @@ constexpr PaceActions Actions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitFo
   std::exit(1);
 }
 
+// Xlib's own handler for a lost server connection ends the process with status 1 and
+// a message that lands in the terminal's alternate screen, where no one sees it.
+// The window library loads Xlib itself, so its handler is set through the loaded one.
+int OnLostDisplay(void*) { EndForLostDisplay(); }
+
+void CatchLostDisplay() {
+  void* Xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!Xlib) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto Set = reinterpret_cast<SetHandler>(dlsym(Xlib, "XSetIOErrorHandler"))) Set(OnLostDisplay);
+  dlclose(Xlib);
+}
+
 // The drivers that can really show a window, and only where they can work: left
 // to itself SDL would also try those that show nothing, and probing for a
 // desktop that is not there makes some libraries print messages of their own.
@@ -132,12 +152,14 @@ void DefaultWindowSize(int& Width, int& Height) {
 }  // namespace
 
 void FrontClearTextScreen() {
+  KeepStandardDescriptors();
   CatchEndSignals();
   EnterAlternateScreen();
 }
 
 void FrontOpen() {
   if (Open) return;
+  KeepStandardDescriptors();
   CatchEndSignals();
   // The program keeps its own signal handlers, which bring the terminal back.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -153,16 +175,21 @@ void FrontOpen() {
 
   int Width = 0, Height = 0;
   DefaultWindowSize(Width, Height);
-  Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+  Sdl::Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!Window) NoDisplay(SDL_GetError());
-  SDL_SetWindowMinimumSize(Window, 160, 120);
+  if (!Sdl::Window) NoDisplay(SDL_GetError());
+  // The picture is drawn into the window's surface, which SDL cannot make on every
+  // screen (an X screen of depth 8 or 30): say so, rather than stay black.
+  if (!SDL_GetWindowSurface(Sdl::Window)) NoDisplay(SDL_GetError());
+  if (Driver && std::strcmp(Driver, "x11") == 0) CatchLostDisplay();
+  ReadWindowSize();
+  SDL_SetWindowMinimumSize(Sdl::Window, 160, 120);
   SDL_StartTextInput();
   Open = true;
   Sdl::SetHidden(false);
 
   SDL_DisplayMode Mode{};
-  const int Display = SDL_GetWindowDisplayIndex(Window);
+  const int Display = SDL_GetWindowDisplayIndex(Sdl::Window);
   const double Rate = SDL_GetCurrentDisplayMode(Display < 0 ? 0 : Display, &Mode) == 0 ? Mode.refresh_rate : 0;
   StartPace(Clock, Now(), Rate);
   ReadEvents();
@@ -180,8 +207,8 @@ void FrontClose() {
   const char* Driver = SDL_GetCurrentVideoDriver();
   if (Driver && std::strcmp(Driver, "x11") == 0) return;
   Sdl::ForgetPicture();
-  SDL_DestroyWindow(Window);
-  Window = nullptr;
+  SDL_DestroyWindow(Sdl::Window);
+  Sdl::Window = nullptr;
   SDL_Quit();
 }
 
@@ -224,3 +251,35 @@ void FrontSleep(int Milliseconds) {
 [[noreturn]] void FrontExit(int Status) { std::exit(Status); }
 
 void FrontPrinted(int, std::string_view) {}
+
+// The window system's header last: its names (Window, Status, Bool) clash with ours.
+#include <SDL_syswm.h>
+
+namespace {
+
+// Asks the X server for the window's size: SDL takes a full-screen request as done
+// even where no window manager carries it out, and then believes the window has
+// the screen's size. Through the loaded Xlib, as for its error handler.
+void ReadWindowSize() {
+  Sdl::WindowWidth = Sdl::WindowHeight = 0;
+  SDL_SysWMinfo Info;
+  SDL_VERSION(&Info.version);
+  if (!SDL_GetWindowWMInfo(Sdl::Window, &Info) || Info.subsystem != SDL_SYSWM_X11) return;
+  void* Xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!Xlib) return;
+  using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*,
+                              unsigned*, unsigned*, unsigned*);
+  if (auto Get = reinterpret_cast<GetGeometry>(dlsym(Xlib, "XGetGeometry"))) {
+    unsigned long Root;
+    int X, Y;
+    unsigned Width, Height, Border, Depth;
+    if (Get(Info.info.x11.display, Info.info.x11.window, &Root, &X, &Y, &Width, &Height, &Border,
+            &Depth)) {
+      Sdl::WindowWidth = static_cast<int>(Width);
+      Sdl::WindowHeight = static_cast<int>(Height);
+    }
+  }
+  dlclose(Xlib);
+}
+
+}  // namespace

@@ -46,18 +46,27 @@ SDL_Rect Runs[TileRows * (TileColumns + 1) / 2];
 
 SDL_Surface* Target() { return Shadow ? Shadow : Place.Surface; }
 
+// The part of the surface the window shows: all of it, unless the window is smaller
+// than SDL believes.
+int ShownWidth(const SDL_Surface* Surface) {
+  return Sdl::WindowWidth > 0 ? std::min(Surface->w, Sdl::WindowWidth) : Surface->w;
+}
+int ShownHeight(const SDL_Surface* Surface) {
+  return Sdl::WindowHeight > 0 ? std::min(Surface->h, Sdl::WindowHeight) : Surface->h;
+}
+
 void PlacePicture(SDL_Surface* Surface) {
   Place.Surface = Surface;
-  Place.Width = Surface->w;
-  Place.Height = Surface->h;
-  int Width = Surface->w;
+  Place.Width = ShownWidth(Surface);
+  Place.Height = ShownHeight(Surface);
+  int Width = Place.Width;
   int Height = Width * 3 / 4;
-  if (Height > Surface->h) {
-    Height = Surface->h;
+  if (Height > Place.Height) {
+    Height = Place.Height;
     Width = Height * 4 / 3;
   }
-  const int Left = (Surface->w - Width) / 2;
-  const int Top = (Surface->h - Height) / 2;
+  const int Left = (Place.Width - Width) / 2;
+  const int Top = (Place.Height - Height) / 2;
   // Rounded up, so that window column C shows source column C * 640 / Width.
   for (int X = 0; X <= ScreenWidth; ++X)
     Place.ColumnStart[X] = Left + (X * Width + ScreenWidth - 1) / ScreenWidth;
@@ -144,7 +153,8 @@ bool Sdl::HasChanges() { return !Hidden && (Redraw || Reshowing || !IsEmpty(Dirt
 void Sdl::Present() {
   SDL_Surface* Surface = SDL_GetWindowSurface(Window);
   if (!Surface) return;
-  if (Surface != Place.Surface || Surface->w != Place.Width || Surface->h != Place.Height) {
+  if (Surface != Place.Surface || ShownWidth(Surface) != Place.Width ||
+      ShownHeight(Surface) != Place.Height) {
     PlacePicture(Surface);
     Redraw = true;
   }

@@ -1,10 +1,13 @@
 #include "Terminal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <unistd.h>
 
 namespace {
 
@@ -13,10 +16,16 @@ volatile std::sig_atomic_t InAlternateScreen = 0;
 volatile std::sig_atomic_t PendingSignal = 0;
 bool SignalReported = false;
 
-void WriteAll(const char* Text) {
+// Noted, for the program to end at its next step.
+constexpr int NotedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Left to end the program as they do, once the terminal is back.
+constexpr int EndingSignals[] = {SIGQUIT,   SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+
+void WriteAll(int Descriptor, const char* Text) {
   std::size_t Left = std::strlen(Text);
   while (Left > 0) {
-    ssize_t Written = write(STDOUT_FILENO, Text, Left);
+    ssize_t Written = write(Descriptor, Text, Left);
     if (Written < 0) {
       if (errno == EINTR) continue;
       return;  // a terminal that has gone away cannot be restored
@@ -26,37 +35,116 @@ void WriteAll(const char* Text) {
   }
 }
 
-void OnEndSignal(int Signal) {
+// The program's process group is the terminal's foreground one: writing to it
+// then neither stops the program (stty tostop) nor lands on a shell's own screen.
+bool InForeground() {
+  const pid_t Foreground = tcgetpgrp(STDOUT_FILENO);
+  return Foreground != -1 && Foreground == getpgrp();
+}
+
+// A terminal that takes the sequences; a dumb one, or none named, would show them.
+bool TerminalTakesSequences() {
+  const char* Name = std::getenv("TERM");
+  return Name && *Name && std::strcmp(Name, "dumb") != 0;
+}
+
+// From a signal handler, or with the signals blocked: nothing interrupts it.
+void RestoreTerminal() {
+  if (!InAlternateScreen) return;
+  if (InForeground()) WriteAll(STDOUT_FILENO, "\033[?1049l");
+  InAlternateScreen = 0;
+}
+
+void BlockSignals(int How, sigset_t* Old) {
+  sigset_t Signals;
+  sigemptyset(&Signals);
+  for (const int Signal : NotedSignals) sigaddset(&Signals, Signal);
+  for (const int Signal : EndingSignals) sigaddset(&Signals, Signal);
+  if (How == SIG_BLOCK)
+    sigprocmask(SIG_BLOCK, &Signals, Old);
+  else
+    sigprocmask(SIG_SETMASK, Old, nullptr);
+}
+
+void OnNotedSignal(int Signal) {
   if (PendingSignal != 0) {
-    LeaveAlternateScreen();
+    RestoreTerminal();
     _exit(128 + Signal);
   }
   PendingSignal = Signal;
 }
 
+// The handler was installed to run once: the signal raised again takes its
+// default action, which ends the program as it would have without us.
+void OnEndingSignal(int Signal) {
+  const int Saved = errno;
+  RestoreTerminal();
+  signal(Signal, SIG_DFL);
+  raise(Signal);
+  errno = Saved;
+}
+
+void Catch(int Signal, void (*Handler)(int), int Flags) {
+  struct sigaction Action {};
+  Action.sa_handler = Handler;
+  Action.sa_flags = Flags;
+  sigemptyset(&Action.sa_mask);
+  // Each handler runs with all of them held, so that none cuts into another.
+  for (const int Other : NotedSignals) sigaddset(&Action.sa_mask, Other);
+  for (const int Other : EndingSignals)
+    if (Other != Signal) sigaddset(&Action.sa_mask, Other);
+  sigaction(Signal, &Action, nullptr);
+}
+
 }  // namespace
 
+void KeepStandardDescriptors() {
+  for (int Descriptor = 0; Descriptor <= 2; ++Descriptor) {
+    if (fcntl(Descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, as those below it are open.
+    const int Opened = open("/dev/null", O_RDWR);
+    if (Opened != -1 && Opened != Descriptor) close(Opened);
+  }
+}
+
 void EnterAlternateScreen() {
-  if (InAlternateScreen || !isatty(STDOUT_FILENO)) return;
+  if (InAlternateScreen || !isatty(STDOUT_FILENO) || !TerminalTakesSequences() || !InForeground())
+    return;
+  sigset_t Old;
+  BlockSignals(SIG_BLOCK, &Old);
   InAlternateScreen = 1;
-  WriteAll("\033[?1049h\033[H\033[2J");
+  WriteAll(STDOUT_FILENO, "\033[?1049h\033[H\033[2J");
+  BlockSignals(SIG_SETMASK, &Old);
 }
 
 void LeaveAlternateScreen() {
-  if (!InAlternateScreen) return;
-  InAlternateScreen = 0;
-  WriteAll("\033[?1049l");
+  sigset_t Old;
+  BlockSignals(SIG_BLOCK, &Old);
+  RestoreTerminal();
+  BlockSignals(SIG_SETMASK, &Old);
 }
 
 void CatchEndSignals() {
-  struct sigaction Action {};
-  Action.sa_handler = OnEndSignal;
-  sigemptyset(&Action.sa_mask);
-  for (int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(Signal, &Action, nullptr);
+  for (const int Signal : NotedSignals) Catch(Signal, OnNotedSignal, 0);
+  for (const int Signal : EndingSignals) {
+    // One that the program was started with ignored stays ignored.
+    struct sigaction Current {};
+    sigaction(Signal, nullptr, &Current);
+    if (Current.sa_handler == SIG_IGN) continue;
+    Catch(Signal, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+  }
 }
 
 int TakeEndSignal() {
   if (PendingSignal == 0 || SignalReported) return 0;
   SignalReported = true;
   return PendingSignal;
+}
+
+void EndForLostDisplay() {
+  sigset_t Old;
+  BlockSignals(SIG_BLOCK, &Old);
+  RestoreTerminal();
+  WriteAll(STDERR_FILENO, "orbits: lost the connection to the display\n");
+  _exit(1);
 }

@@ -2,16 +2,28 @@
 // The terminal the program was started from, and the signals that end it. No
 // window library here: a front that runs in a terminal-less place skips this.
 
-// On a terminal, switches to its alternate screen and clears it, so that the
-// end of the program can bring back what the terminal showed before. Writes
-// nothing when standard output is not a terminal.
+// Opens /dev/null on any of descriptors 0-2 that is closed, so that no file the
+// program opens later (the display's connection) takes the place of one.
+void KeepStandardDescriptors();
+
+// On a terminal that takes escape sequences, and only while the program is in its
+// foreground, switches to its alternate screen and clears it, so that the end of
+// the program can bring back what the terminal showed before. Writes nothing
+// otherwise: a program started in the background leaves the shell's screen alone.
 void EnterAlternateScreen();
-// Back to the terminal's main screen, if it was left. Safe in a signal handler.
+// Back to the terminal's main screen, if it was left. A signal that comes while
+// this writes waits until it is done.
 void LeaveAlternateScreen();
 
 // Ctrl+C in the terminal, SIGTERM and SIGHUP: noted here, for the front to end
 // the program cleanly at its next step. A second one before that happened ends
-// the process at once, with the terminal restored.
+// the process at once, with the terminal restored. Every other signal that would
+// end the program (Ctrl+\, SIGPIPE, SIGUSR1, ...) restores the terminal and then
+// ends it as that signal does.
 void CatchEndSignals();
 // The number of the signal that came, or 0; each is taken once.
 int TakeEndSignal();
+
+// The display went away: the terminal restored, one line on standard error, status
+// 1. Safe in a signal handler and from the display library's error handler.
+[[noreturn]] void EndForLostDisplay();

@@ -1,0 +1,110 @@
+# Shared by the end-to-end scripts: an X server of their own, the program started in
+# it, screen dumps read through xprobe. The caller sets Case, Program and Probe.
+# shellcheck shell=bash
+Work=$(mktemp -d)
+ServerPid="" ProgramPid="" ManagerPid=""
+
+Cleanup() {
+  [ -n "$ProgramPid" ] && kill -KILL "$ProgramPid" 2>/dev/null
+  [ -n "$ManagerPid" ] && kill "$ManagerPid" 2>/dev/null
+  [ -n "$ServerPid" ] && kill "$ServerPid" 2>/dev/null && wait "$ServerPid" 2>/dev/null
+  rm -rf "$Work"
+}
+trap Cleanup EXIT
+
+Fail() {
+  echo "FAIL ($Case): $*" >&2
+  [ -s "$Work/err" ] && sed 's/^/program stderr: /' "$Work/err" >&2
+  exit 1
+}
+
+StartServer() {
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
+  ServerPid=$!
+  for _ in $(seq 200); do [ -s "$Work/display" ] && break; sleep 0.05; done
+  [ -s "$Work/display" ] || Fail "Xvfb did not start: $(cat "$Work/server.log")"
+  export DISPLAY=":$(cat "$Work/display")"
+}
+
+# Starts the program and waits until its window shows the title screen.
+StartProgram() {
+  "$Program" >"$Work/out" 2>"$Work/err" &
+  ProgramPid=$!
+  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+  [ -n "$Window" ] || Fail "no window appeared"
+  xdotool windowfocus --sync "$Window"
+  # The title line, in light magenta on the black viewport.
+  WaitFor "the title" 200 168 423 181 "0 13"
+}
+
+# The process whose parent is $1, found in /proc (field 4 of stat, after the name).
+ChildOf() {
+  local Process Stat
+  for Process in /proc/[0-9]*; do
+    Stat=$(cat "$Process/stat" 2>/dev/null) || continue
+    Stat=${Stat##*) }
+    [ "$(echo "$Stat" | cut -d' ' -f2)" = "$1" ] && { echo "${Process#/proc/}"; return; }
+  done
+}
+
+Capture() { xwd -root -silent >"$Work/screen.xwd" || Fail "xwd failed"; }
+# The colours seen at the picture's pixels X1..X2, Y1..Y2 of the last capture.
+Colours() { "$Probe" colours "$Work/screen.xwd" "$@" 2>&1; }
+
+# WaitFor WHAT X1 Y1 X2 Y2 EXPECTED: captures until those pixels show exactly those colours.
+WaitFor() {
+  local What=$1 Seen=""
+  shift
+  for _ in $(seq 100); do
+    Capture
+    Seen=$(Colours "$1" "$2" "$3" "$4")
+    [ "$Seen" = "$5" ] && return 0
+    sleep 0.1
+  done
+  Fail "$What: expected colours '$5' at ($1,$2)-($3,$4), saw '$Seen'"
+}
+
+# WaitForPlace "X Y WIDTH HEIGHT" [FIELDS]: captures until the picture lies there
+# on the screen (or, given cut's FIELDS, until those fields of it match).
+WaitForPlace() {
+  local Seen=""
+  for _ in $(seq 100); do
+    Capture
+    Seen=$("$Probe" place "$Work/screen.xwd" | cut -d' ' -f"${2:-1-4}")
+    [ "$Seen" = "$1" ] && return 0
+    sleep 0.1
+  done
+  Fail "expected the picture at '$1' on the screen, found it at '$Seen'"
+}
+
+# Expect WHAT X1 Y1 X2 Y2 EXPECTED, on the last capture.
+Expect() {
+  local Seen
+  Seen=$(Colours "$2" "$3" "$4" "$5")
+  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' at ($2,$3)-($4,$5), saw '$Seen'"
+}
+
+# ExpectScreen WHAT X1 Y1 X2 Y2 EXPECTED: the same for the screen's own pixels.
+ExpectScreen() {
+  local Seen
+  Seen=$("$Probe" screen "$Work/screen.xwd" "$2" "$3" "$4" "$5" 2>&1)
+  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' on the screen at ($2,$3)-($4,$5), saw '$Seen'"
+}
+
+# ExpectExit STATUS: the program ends within a few seconds with that status.
+ExpectExit() {
+  for _ in $(seq 100); do kill -0 "$ProgramPid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$ProgramPid" 2>/dev/null && Fail "the program did not end (expected status $1) ${2:-}"
+  wait "$ProgramPid"
+  local Status=$?
+  ProgramPid=""
+  [ "$Status" = "$1" ] || Fail "exit status $Status, expected $1 ${2:-}"
+}
+
+# From the title to the orbit of scene 1, with the trail being drawn.
+StartOrbit() {
+  xdotool key space
+  WaitFor "the first caption" 112 98 463 153 "0 7"
+  xdotool key space
+  WaitFor "the trail" 80 7 537 257 "0 11 14"
+}

@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# The real program against a hostile machine: a bad command line, closed or full
+# outputs, a dumb terminal, a start in the background, signals of every kind, an X
+# server that goes away, screens of odd depths and no window manager.
+# Usage: faults.sh CASE PROGRAM XPROBE, with CASE one of:
+#   commandline descriptors dumbterminal background signals xlost depths nomanager
+set -u
+Case=$1 Program=$2 Probe=$3
+. "$(dirname "$0")/common.sh"
+
+# Run WHAT STATUS ERROR COMMAND...: COMMAND ends with STATUS, writes nothing to standard
+# output unless OUT is set, and one line to standard error matching ERROR, or none
+# when ERROR is empty.
+Run() {
+  local What=$1 Want=$2 Error=$3
+  shift 3
+  "$@" >"$Work/out" 2>"$Work/err"
+  local Status=$?
+  [ "$Status" = "$Want" ] || Fail "$What: exit status $Status, expected $Want"
+  if [ -z "$Error" ]; then
+    [ -s "$Work/err" ] && Fail "$What: wrote to standard error"
+  else
+    [ "$(wc -l <"$Work/err")" = 1 ] || Fail "$What: expected one line on standard error"
+    grep -q -- "$Error" "$Work/err" || Fail "$What: standard error does not say '$Error'"
+  fi
+  return 0
+}
+
+CommandLine() {
+  Run "--help" 0 "" "$Program" --help
+  grep -q "^Usage: orbits" "$Work/out" || Fail "--help printed no usage"
+  Run "--version" 0 "" "$Program" --version
+  grep -q "^orbits " "$Work/out" || Fail "--version printed no version"
+  Run "--help to a full disk" 1 "orbits: write error" sh -c 'exec "$0" --help >/dev/full' "$Program"
+  Run "--version to a closed output" 1 "orbits: write error" sh -c 'exec "$0" --version >&-' "$Program"
+  Run "--help, closed output" 1 "orbits: write error" sh -c 'exec "$0" -h >&-' "$Program"
+  Run "an unknown option" 2 "takes no arguments.*--bogus" "$Program" --bogus
+  Run "an argument after --version" 2 "takes no arguments.*--bogus" "$Program" --version --bogus
+  Run "an argument after --help" 2 "takes no arguments.*extra" "$Program" --help extra
+  [ -s "$Work/out" ] && Fail "a bad command line wrote to standard output"
+  return 0
+}
+
+# StartOnTerminal [ENV...]: starts the program on a pseudo-terminal of its own (script),
+# standard error to err, and waits for the title. TermPid is script's process,
+# ProgramPid the program's; the terminal's output goes to typescript.
+StartOnTerminal() {
+  # script runs the command through $SHELL, which need not exec it: exec it here,
+  # so that signals reach the program and not a shell around it.
+  local Quoted="'${Program//\'/\'\\\'\'}'"
+  # A shell without job control starts its background commands with SIGQUIT ignored,
+  # and the program keeps a signal ignored that it was started with: reset them all.
+  env --default-signal "$@" script -qefc "exec $Quoted 2>'$Work/err'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+  TermPid=$!
+  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+  [ -n "$Window" ] || Fail "no window appeared"
+  ProgramPid=$(ChildOf "$TermPid")
+  xdotool windowfocus --sync "$Window"
+  WaitFor "the title" 200 168 423 181 "0 13"
+}
+
+# What the program wrote to the terminal, without the lines script adds at the ends.
+TerminalSaw() { sed '1d;$d' "$Work/typescript" | tr -d '\n'; }
+Entered=$(printf '\033[?1049h\033[H\033[2J')
+Left=$(printf '\033[?1049l')
+
+# ExpectTerminal WHAT EXPECTED: the terminal saw exactly EXPECTED.
+ExpectTerminal() {
+  local Seen
+  Seen=$(TerminalSaw)
+  [ "$Seen" = "$2" ] || Fail "$1: the terminal saw '$(printf %s "$Seen" | od -An -c | tr -s ' ')'"
+}
+
+# WaitTerminal WHAT STATUS: the program on the terminal ends with STATUS.
+WaitTerminal() {
+  for _ in $(seq 100); do kill -0 "$TermPid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$TermPid" 2>/dev/null && Fail "$1: the program did not end"
+  wait "$TermPid"
+  local Status=$?
+  ProgramPid=""
+  [ "$Status" = "$2" ] || Fail "$1: exit status $Status, expected $2"
+}
+
+XLost() {
+  # Killed in each state, the server takes the window with it: the terminal comes
+  # back from its alternate screen, and then one line says what happened.
+  for State in title orbit pause break; do
+    StartServer
+    StartOnTerminal
+    case $State in
+      orbit) StartOrbit ;;
+      pause) StartOrbit; xdotool key Pause; sleep 0.3 ;;
+      break) xdotool key ctrl+Pause; WaitFor "*Break*" 0 182 55 195 "0 13" ;;
+    esac
+    kill -KILL "$ServerPid"
+    wait "$ServerPid" 2>/dev/null
+    ServerPid=""
+    WaitTerminal "in the $State state" 1
+    ExpectTerminal "in the $State state" "$Entered$Left"
+    [ "$(cat "$Work/err")" = "orbits: lost the connection to the display" ] ||
+      Fail "in the $State state: standard error says '$(cat "$Work/err")'"
+  done
+}
+
+Signals() {
+  # Signals that end the program by their default action: the terminal first comes
+  # back from its alternate screen. No core files from SIGQUIT here.
+  ulimit -c 0
+  StartServer
+  for Signal in QUIT:131 PIPE:141 USR1:138 USR2:140 ALRM:142; do
+    StartOnTerminal
+    kill -s "${Signal%:*}" "$ProgramPid"
+    WaitTerminal "ended by SIG${Signal%:*}" "${Signal#*:}"
+    ExpectTerminal "ended by SIG${Signal%:*}" "$Entered$Left"
+  done
+}
+
+DumbTerminal() {
+  # Where the terminal cannot take escape sequences, the program writes none.
+  StartServer
+  for Term in TERM=dumb TERM= -uTERM; do
+    StartOnTerminal "$Term"
+    "$Probe" close "$Window"
+    WaitTerminal "with $Term" 0
+    ExpectTerminal "with $Term" ""
+  done
+}
+
+Background() {
+  # Started in the background of a shell with job control, the program leaves the
+  # terminal alone: with stty tostop a write would stop it before its window opens.
+  StartServer
+  cat >"$Work/shell" <<SHELL
+set -m
+stty tostop
+'$Program' 2>'$Work/err' &
+echo \$! >'$Work/pid'
+wait \$!
+echo \$? >'$Work/status'
+SHELL
+  script -qefc "sh '$Work/shell'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+  TermPid=$!
+  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+  [ -n "$Window" ] || Fail "no window appeared: the program was stopped, or wrote to the terminal"
+  ProgramPid=$(cat "$Work/pid")
+  WaitFor "the title" 200 168 423 181 "0 13"
+  "$Probe" close "$Window"
+  WaitTerminal "in the background" 0
+  [ "$(cat "$Work/status")" = 0 ] || Fail "in the background: exit status $(cat "$Work/status")"
+  # The shell reports the job done; nothing else, and no escape sequence, came.
+  TerminalSaw | grep -q "$(printf '\033')" &&
+    Fail "in the background: the terminal saw '$(TerminalSaw | od -An -c | tr -s ' ')'"
+  return 0
+}
+
+Descriptors() {
+  # Closed standard descriptors are opened on /dev/null, so that the display's
+  # connection never takes one of their places; when the server goes, the program
+  # ends with status 1 and not by writing into its connection.
+  for Closed in 0 1 2; do
+    StartServer
+    sh -c "exec '$Program' $Closed>&-" >"$Work/out" 2>"$Work/err" </dev/null &
+    ProgramPid=$!
+    Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+    [ -n "$Window" ] || Fail "with $Closed closed: no window appeared"
+    WaitFor "the title" 200 168 423 181 "0 13"
+    [ "$(readlink "/proc/$ProgramPid/fd/$Closed")" = /dev/null ] ||
+      Fail "with $Closed closed: descriptor $Closed is $(readlink "/proc/$ProgramPid/fd/$Closed")"
+    kill -KILL "$ServerPid"
+    wait "$ServerPid" 2>/dev/null
+    ServerPid=""
+    ExpectExit 1 "with $Closed closed, when the server went"
+  done
+}
+
+Depths() {
+  # Screens of the depths X offers: the picture where SDL can draw it, else one line
+  # that there is no display and status 1, never a window that stays black.
+  for Depth in 8 24 30; do
+    Xvfb -displayfd 3 -screen 0 "1920x1080x$Depth" -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
+    ServerPid=$!
+    for _ in $(seq 200); do [ -s "$Work/display" ] && break; sleep 0.05; done
+    [ -s "$Work/display" ] || Fail "Xvfb did not start at depth $Depth: $(cat "$Work/server.log")"
+    export DISPLAY=":$(cat "$Work/display")"
+    case $Depth in
+      8 | 30)
+        Run "at depth $Depth" 1 "no display" timeout 20 "$Program"
+        ;;
+      *)
+        StartProgram
+        "$Probe" close "$Window"
+        ExpectExit 0 "at depth $Depth"
+        ;;
+    esac
+    kill "$ServerPid"
+    wait "$ServerPid" 2>/dev/null
+    ServerPid=""
+    : >"$Work/display"
+  done
+}
+
+NoManager() {
+  # With no window manager, full screen is asked for and nothing happens to the
+  # window: the picture stays laid out for the window's real size, not the screen's.
+  StartServer
+  StartProgram
+  eval "$(xdotool getwindowgeometry --shell "$Window")"
+  WaitForPlace "$X $Y 1280 960"
+  for Toggle in on off; do
+    xdotool key alt+Return
+    sleep 1
+    WaitForPlace "$X $Y 1280 960"
+    Expect "the title, after full screen $Toggle" 200 168 423 181 "0 13"
+  done
+  "$Probe" close "$Window"
+  ExpectExit 0
+}
+
+case $Case in
+  commandline) CommandLine ;;
+  nomanager) NoManager ;;
+  depths) Depths ;;
+  signals) Signals ;;
+  dumbterminal) DumbTerminal ;;
+  background) Background ;;
+  descriptors) Descriptors ;;
+  xlost) XLost ;;
+  *) Fail "unknown case" ;;
+esac
+echo "ok ($Case)"
