@@ -1,27 +1,44 @@
 // Runs the program with its real window in an X server of its own (Xvfb) and
-// prints what it costs: passes per second, frames per second, CPU use while
-// waiting and while tracing, peak memory, and the time to the first frame.
-// Run by hand: build/bench/window_bench. Needs Xvfb and xdotool. In the orbit
-// scenes each pass of the loop polls the keyboard once, so polls are passes.
+// prints what it costs beside a floor: a minimal loop of its own that shows the
+// same rectangles, at the same times, in the same kind of window surface. The
+// floor runs at the same time as the program, in a second X server, showing the
+// frames the program showed in the run before and getting the same keys, so that
+// both see the same load on the machine. Each phase gives the CPU of both (in %
+// of one core) and the median of the runs' ratios; then the time from a key (an
+// X test key event) to the first window pixel it changes, for the title's key and
+// for "c" in an orbit, beside the floor showing the same change.
 //
-// The program runs in a child process (this same executable, started again), with
-// the window front's counters in memory shared with this process.
+// Run by hand: build/bench/window_bench [RUNS] (default 5; the figures are the
+// medians over the runs, the key times the median and 95th percentile of all
+// presses). Needs Xvfb and xdotool. The program and the floor run in child
+// processes (this same executable, started again), with their counters and the
+// program's frames in memory shared with this process.
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <new>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Frame.h"
 #include "ProgramPath.h"
@@ -41,6 +58,89 @@ void Sleep(double Seconds) { std::this_thread::sleep_for(std::chrono::duration<d
   std::exit(1);
 }
 
+// What the processes share: the counters of the program and of the floor, the
+// program's frames, and what the floor is to show.
+struct Shared {
+  WindowCounters Program;
+  WindowCounters Floor;
+  // The program logs its frames into one while the floor shows those of the other,
+  // logged in the run before: frame I at FloorStart + (its time - LoggedStart),
+  // once FloorStart is set.
+  // A third keeps the frames of the key presses.
+  WindowFrameLog Logs[3];
+  int Writing = 0, Replaying = 1;
+  std::atomic<double> LoggedStart{0};
+  std::atomic<double> FloorStart{0};
+  // The rectangles the floor shows at each key press, alternately in grey and black.
+  int KeyRectCount = 0;
+  SDL_Rect KeyRects[1024];
+};
+
+constexpr const char* ProgramTitle = "Motion of planets and comets";
+constexpr const char* FloorTitle = "Floor";
+
+// ---- The floor: a minimal loop that shows rectangles
+
+[[noreturn]] void RunFloor(Shared& Bench, bool Replay) {
+  Counters = &Bench.Floor;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Die("the floor has no display");
+  const WindowFrameLog& Log = Bench.Logs[Bench.Replaying];
+  const int Width = Log.Width > 0 ? Log.Width : 1280;
+  const int Height = Log.Height > 0 ? Log.Height : 960;
+  SDL_Window* FloorWindow =
+      SDL_CreateWindow(FloorTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!FloorWindow) Die("the floor has no window");
+  SDL_StartTextInput();
+  SDL_Surface* Surface = SDL_GetWindowSurface(FloorWindow);
+  if (!Surface) Die("the floor has no window surface");
+  const Uint32 Colours[2] = {SDL_MapRGB(Surface->format, 0xAA, 0xAA, 0xAA),
+                             SDL_MapRGB(Surface->format, 0, 0, 0)};
+  SDL_FillRect(Surface, nullptr, Colours[1]);
+  SDL_UpdateWindowSurface(FloorWindow);
+  Counters->FirstPresentSeconds.store(Now());
+
+  const int Frames = Replay ? Log.Frames.load() : 0;
+  int Next = 0, Presses = 0;
+  for (;;) {
+    const double Start = Bench.FloorStart.load();
+    double Due = 1e300;
+    if (Next < Frames && Start > 0)
+      Due = Start + Log.FrameAt[Next].Seconds - Bench.LoggedStart.load();
+    // Until the bench sets the start, a millisecond at a time; with no frame
+    // left to show, until an event.
+    const double Left = Start > 0 ? Due - Now() : 0.001;
+    if (Left > 0) {
+      SDL_Event Event;
+      const int Milliseconds = static_cast<int>(std::min(Left, 1e6) * 1000 + 0.999);
+      if (Start > 0 && Due == 1e300 ? SDL_WaitEvent(&Event)
+                                    : SDL_WaitEventTimeout(&Event, std::max(Milliseconds, 1))) {
+        do {
+          if (Event.type == SDL_QUIT) std::exit(0);
+          if (Event.type == SDL_KEYDOWN && !Event.key.repeat && !Replay) {
+            const Uint32 Colour = Colours[Presses++ % 2];
+            for (int I = 0; I < Bench.KeyRectCount; ++I)
+              SDL_FillRect(Surface, &Bench.KeyRects[I], Colour);
+            SDL_UpdateWindowSurfaceRects(FloorWindow, Bench.KeyRects, Bench.KeyRectCount);
+            Counters->Presents.fetch_add(1);
+          }
+        } while (SDL_PollEvent(&Event));
+      }
+      continue;
+    }
+    const WindowFrameLog::Frame& Frame = Log.FrameAt[Next];
+    const SDL_Rect* Rects = Log.RectAt + Frame.FirstRect;
+    for (int I = 0; I < Frame.RectCount; ++I) SDL_FillRect(Surface, &Rects[I], Colours[Next % 2]);
+    SDL_UpdateWindowSurfaceRects(FloorWindow, Rects, Frame.RectCount);
+    Counters->Presents.fetch_add(1);
+    ++Next;
+  }
+}
+
+// ---- Processes
+
 // CPU time of every thread of the process so far, in seconds.
 double CpuSeconds(pid_t Process) {
   const std::string Tasks = "/proc/" + std::to_string(Process) + "/task";
@@ -59,10 +159,32 @@ double CpuSeconds(pid_t Process) {
 
 int Run(const std::string& Command) { return std::system(Command.c_str()); }
 
-pid_t Server;
-pid_t Program;
+std::string Output(const std::string& Command) {
+  std::string Text;
+  if (FILE* Pipe = popen(Command.c_str(), "r")) {
+    char Buffer[256];
+    while (std::fgets(Buffer, sizeof Buffer, Pipe)) Text += Buffer;
+    pclose(Pipe);
+  }
+  return Text;
+}
 
-pid_t StartServer() {
+// An X server of its own for the program and one for the floor, each with the
+// bench's own connection to it: both windows have the focus and get the same keys.
+struct XServer {
+  pid_t Pid = 0;
+  std::string Name;  // the display, ":N"
+  Display* X = nullptr;
+  int DamageBase = 0;
+};
+XServer Servers[2];
+XServer& ProgramServer = Servers[0];
+XServer& FloorServer = Servers[1];
+int Memory;
+Shared* Bench;
+const char* Self;
+
+void StartServer(XServer& Server) {
   int Pipe[2];
   if (pipe(Pipe) != 0) Die("no pipe");
   const pid_t Child = fork();
@@ -71,8 +193,8 @@ pid_t StartServer() {
     const std::string Fd = std::to_string(Pipe[1]);
     const int Null = open("/dev/null", O_WRONLY);
     dup2(Null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(Pipe[1]);
@@ -81,35 +203,104 @@ pid_t StartServer() {
   close(Pipe[0]);
   if (Got <= 0) Die("Xvfb did not start (is the xvfb package installed?)");
   Number[std::strcspn(Number, "\n")] = 0;
-  setenv("DISPLAY", (std::string(":") + Number).c_str(), 1);
+  Server.Pid = Child;
+  Server.Name = std::string(":") + Number;
+  Server.X = XOpenDisplay(Server.Name.c_str());
+  int Error = 0, Major = 0, Minor = 0;
+  if (!Server.X || !XDamageQueryExtension(Server.X, &Server.DamageBase, &Error) ||
+      !XTestQueryExtension(Server.X, &Error, &Error, &Major, &Minor))
+    Die("the X server has no damage or test extension");
+  XDamageQueryVersion(Server.X, &Major, &Minor);
+}
+
+// xdotool with Arguments on Server.
+int Xdotool(const XServer& Server, const std::string& Arguments) {
+  return Run("DISPLAY=" + Server.Name + " xdotool " + Arguments);
+}
+
+// Starts this executable again as the program or the floor; returns once it has
+// shown its first frame, with its window focused.
+pid_t Start(const char* Mode, WindowCounters& Shown, const char* Title, const XServer& Server,
+            Window& XWindow) {
+  new (&Shown) WindowCounters;
+  const double Begin = Now();
+  const pid_t Child = fork();
+  if (Child == 0) {
+    // A terminal would be switched to its alternate screen, hiding these figures.
+    const int Null = open("/dev/null", O_WRONLY);
+    dup2(Null, STDOUT_FILENO);
+    setenv("DISPLAY", Server.Name.c_str(), 1);
+    const std::string Fd = std::to_string(Memory);
+    execl("/proc/self/exe", Self, Mode, Fd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  while (Shown.FirstPresentSeconds.load() == 0) {
+    if (Now() - Begin > 10) Die("no frame within 10 s");
+    Sleep(0.0005);
+  }
+  // By its process too: the window of one just ended may not have gone yet.
+  const std::string Search = "DISPLAY=" + Server.Name +
+                             " xdotool search --sync --onlyvisible --pid " + std::to_string(Child) +
+                             " --name '^" + std::string(Title) + "$'";
+  XWindow = std::strtoul(Output(Search).c_str(), nullptr, 10);
+  if (XWindow == 0 || Xdotool(Server, "windowfocus --sync " + std::to_string(XWindow)) != 0)
+    Die("cannot focus the window (is the xdotool package installed?)");
   return Child;
 }
 
-struct Sample {
-  double Time, ProgramCpu, ServerCpu;
-  long long Polls, Presents;
+int Stop(pid_t Child, rusage* Usage = nullptr) {
+  kill(Child, SIGTERM);
+  int Code = 0;
+  rusage Ignored{};
+  wait4(Child, &Code, 0, Usage ? Usage : &Ignored);
+  return Code;
+}
+
+// ---- The phases
+
+enum Phase { Title, Scene1, Retracing, HoldingC, Scene3, PhaseCount };
+const char* PhaseNames[PhaseCount] = {"waiting at the title", "scene 1, first revolution",
+                                      "scene 1, retracing", "holding c (scene 1)",
+                                      "scene 3, first revolution"};
+
+struct Figures {
+  double Cpu = 0, Polls = 0, Frames = 0, Wakes = 0;
 };
 
-Sample Take(const WindowCounters& Counters) {
-  return {Now(), CpuSeconds(Program), CpuSeconds(Server), Counters.Polls.load(), Counters.Presents.load()};
+struct Sample {
+  double Time, Cpu;
+  long long Polls, Presents, Wakes;
+};
+
+Sample Take(pid_t Process, const WindowCounters& Shown) {
+  return {Now(), CpuSeconds(Process), Shown.Polls.load(), Shown.Presents.load(),
+          Shown.Wakes.load()};
 }
 
-void Report(const char* Phase, const Sample& From, const Sample& To) {
-  const double Seconds = To.Time - From.Time;
-  std::printf("%-26s %9.0f %8.1f %8.2f %% %8.2f %%\n", Phase, (To.Polls - From.Polls) / Seconds,
-              (To.Presents - From.Presents) / Seconds, 100 * (To.ProgramCpu - From.ProgramCpu) / Seconds,
-              100 * (To.ServerCpu - From.ServerCpu) / Seconds);
-}
-
-void Measure(const char* Phase, const WindowCounters& Counters, double Seconds) {
-  const Sample From = Take(Counters);
+// Both processes over the same seconds.
+void Measure(pid_t Program, pid_t Floor, double Seconds, Figures& ProgramOut, Figures& FloorOut) {
+  const Sample From[2] = {Take(Program, Bench->Program), Take(Floor, Bench->Floor)};
   Sleep(Seconds);
-  Report(Phase, From, Take(Counters));
+  const Sample To[2] = {Take(Program, Bench->Program), Take(Floor, Bench->Floor)};
+  Figures* Out[2] = {&ProgramOut, &FloorOut};
+  for (int I = 0; I < 2; ++I) {
+    const double Span = To[I].Time - From[I].Time;
+    *Out[I] = {100 * (To[I].Cpu - From[I].Cpu) / Span, (To[I].Polls - From[I].Polls) / Span,
+               (To[I].Presents - From[I].Presents) / Span, (To[I].Wakes - From[I].Wakes) / Span};
+  }
 }
 
-void Keys(const std::string& Keys) {
-  if (Run("xdotool key " + Keys) != 0) Die("xdotool failed (is the xdotool package installed?)");
+// While the floor runs beside the program, its window gets the same keys: they
+// only wake it up, as a held key's repeats wake the program.
+bool FloorListens;
+
+void SendKeys(const std::string& Arguments) {
+  if (Xdotool(ProgramServer, Arguments) != 0 ||
+      (FloorListens && Xdotool(FloorServer, Arguments) != 0))
+    Die("xdotool failed (is the xdotool package installed?)");
 }
+
+void Keys(const std::string& Keys) { SendKeys("key " + Keys); }
 
 // Ends each screen of the program's path from From up to Until with its key, a
 // moment apart, so that the program is at Until's first poll.
@@ -124,67 +315,288 @@ void Advance(const PathStop& From, const PathStop& Until) {
   }
 }
 
+// The program's script, with the floor showing the frames of the run before at
+// the same times.
+void RunPhases(pid_t Program, pid_t Floor, Figures* Out, Figures* FloorOut) {
+  Sleep(1);
+  Measure(Program, Floor, 4, Out[Title], FloorOut[Title]);
+  Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
+  // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
+  Measure(Program, Floor, 1.8, Out[Scene1], FloorOut[Scene1]);
+  Measure(Program, Floor, 3, Out[Retracing], FloorOut[Retracing]);
+  SendKeys("keydown c");
+  Sleep(0.5);
+  Measure(Program, Floor, 3, Out[HoldingC], FloorOut[HoldingC]);
+  SendKeys("keyup c");
+  // On to the last scene, the equal areas.
+  Advance({ScreenKind::Orbit, 1}, {ScreenKind::Orbit, SceneCount});
+  Measure(Program, Floor, 4.8, Out[Scene3], FloorOut[Scene3]);
+}
+
+// ---- From a key to the screen
+
+// The window's pixels, whole.
+XImage* Snapshot(const XServer& Server, Window W) {
+  const WindowFrameLog& Log = Bench->Logs[Bench->Writing];
+  return XGetImage(Server.X, W, 0, 0, Log.Width, Log.Height, AllPlanes, ZPixmap);
+}
+
+// Sends the key and returns the seconds until the window first shows a change:
+// any pixel unlike Before, or (Wiped) one that was lit and is now black, which
+// the trace itself never does. Negative when none comes within a second.
+double KeyToScreen(const XServer& Server, Window W, KeySym Symbol, const XImage* Before,
+                   bool Wiped) {
+  Display* X = Server.X;
+  const KeyCode Key = XKeysymToKeycode(X, Symbol);
+  const Damage Watch = XDamageCreate(X, W, XDamageReportRawRectangles);
+  XSync(X, False);
+  while (XPending(X)) {
+    XEvent Event;
+    XNextEvent(X, &Event);
+  }
+  const double Sent = Now();
+  XTestFakeKeyEvent(X, Key, True, 0);
+  XTestFakeKeyEvent(X, Key, False, 0);
+  XFlush(X);
+  double Seen = -1;
+  while (Seen < 0 && Now() - Sent < 1) {
+    if (!XPending(X)) {
+      pollfd Wait{ConnectionNumber(X), POLLIN, 0};
+      poll(&Wait, 1, 10);
+      continue;
+    }
+    XEvent Event;
+    XNextEvent(X, &Event);
+    if (Event.type != Server.DamageBase + XDamageNotify) continue;
+    const double Arrived = Now();
+    const XRectangle Area = reinterpret_cast<XDamageNotifyEvent&>(Event).area;
+    const int X1 = std::max<int>(Area.x, 0), Y1 = std::max<int>(Area.y, 0);
+    const int X2 = std::min<int>(Area.x + Area.width, Before->width);
+    const int Y2 = std::min<int>(Area.y + Area.height, Before->height);
+    if (X1 >= X2 || Y1 >= Y2) continue;
+    XImage* After = XGetImage(X, W, X1, Y1, X2 - X1, Y2 - Y1, AllPlanes, ZPixmap);
+    if (!After) continue;
+    for (int Y = Y1; Y < Y2 && Seen < 0; ++Y)
+      for (int Column = X1; Column < X2; ++Column) {
+        const unsigned long Was = XGetPixel(const_cast<XImage*>(Before), Column, Y) & 0xFFFFFF;
+        const unsigned long Is = XGetPixel(After, Column - X1, Y - Y1) & 0xFFFFFF;
+        if (Wiped ? (Was != 0 && Is == 0) : Was != Is) {
+          Seen = Arrived - Sent;
+          break;
+        }
+      }
+    XDestroyImage(After);
+  }
+  XDamageDestroy(X, Watch);
+  return Seen;
+}
+
+// The rectangles of the program's last frame shown before Time.
+void TakeKeyRects(double Time) {
+  const WindowFrameLog& Log = Bench->Logs[Bench->Writing];
+  for (int I = Log.Frames.load() - 1; I >= 0; --I)
+    if (Log.FrameAt[I].Seconds <= Time) {
+      const WindowFrameLog::Frame& Frame = Log.FrameAt[I];
+      Bench->KeyRectCount = std::min(Frame.RectCount, static_cast<int>(std::size(Bench->KeyRects)));
+      std::copy(Log.RectAt + Frame.FirstRect, Log.RectAt + Frame.FirstRect + Bench->KeyRectCount,
+                Bench->KeyRects);
+      return;
+    }
+}
+
+struct KeyTimes {
+  std::vector<double> Program, Floor;
+};
+
+std::mt19937 Random(17);
+
+// The floor in key mode shows the program's rectangles at each press.
+void FloorKeyTimes(KeySym Key, int Presses, std::vector<double>& Out) {
+  Window W;
+  const pid_t Floor = Start("--floor-keys", Bench->Floor, FloorTitle, FloorServer, W);
+  Sleep(0.3);
+  for (int I = 0; I < Presses; ++I) {
+    XImage* Before = Snapshot(FloorServer, W);
+    const double Time = KeyToScreen(FloorServer, W, Key, Before, false);
+    XDestroyImage(Before);
+    if (Time >= 0) Out.push_back(Time);
+    Sleep(0.05 + std::uniform_real_distribution<double>(0, 0.03)(Random));
+  }
+  Stop(Floor);
+}
+
+void TitleKeyTimes(int Presses, KeyTimes& Out) {
+  for (int I = 0; I < Presses; ++I) {
+    Bench->Logs[Bench->Writing].Frames.store(0);
+    Bench->Logs[Bench->Writing].Rects = 0;
+    Window W;
+    const pid_t Program = Start("--program", Bench->Program, ProgramTitle, ProgramServer, W);
+    Sleep(0.2 + std::uniform_real_distribution<double>(0, 0.05)(Random));
+    XImage* Before = Snapshot(ProgramServer, W);
+    const double Sent = Now();
+    const double Time = KeyToScreen(ProgramServer, W, XK_space, Before, false);
+    XDestroyImage(Before);
+    if (Time >= 0) Out.Program.push_back(Time);
+    Stop(Program);
+    if (I == 0) TakeKeyRects(Sent + Time);
+  }
+  FloorKeyTimes(XK_space, Presses, Out.Floor);
+}
+
+void OrbitKeyTimes(int Presses, KeyTimes& Out) {
+  Bench->Logs[Bench->Writing].Frames.store(0);
+  Bench->Logs[Bench->Writing].Rects = 0;
+  Window W;
+  const pid_t Program = Start("--program", Bench->Program, ProgramTitle, ProgramServer, W);
+  Sleep(0.3);
+  Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
+  Sleep(2.2);  // the whole orbit is drawn
+  double Sent = 0, Time = -1;
+  for (int I = 0; I < Presses; ++I) {
+    XImage* Before = Snapshot(ProgramServer, W);
+    Sleep(std::uniform_real_distribution<double>(0, 1.0 / 60)(Random));  // at any point of a frame
+    Sent = Now();
+    Time = KeyToScreen(ProgramServer, W, XK_c, Before, true);
+    XDestroyImage(Before);
+    if (Time >= 0) Out.Program.push_back(Time);
+    Sleep(0.25);
+  }
+  Stop(Program);
+  if (Time >= 0) TakeKeyRects(Sent + Time);
+  FloorKeyTimes(XK_c, Presses, Out.Floor);
+}
+
+// ---- Figures
+
+double Median(std::vector<double> Values) {
+  if (Values.empty()) return 0;
+  std::sort(Values.begin(), Values.end());
+  const std::size_t Middle = Values.size() / 2;
+  return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
+}
+
+double Percentile95(std::vector<double> Values) {
+  if (Values.empty()) return 0;
+  std::sort(Values.begin(), Values.end());
+  return Values[std::min(Values.size() - 1,
+                         static_cast<std::size_t>(0.95 * static_cast<double>(Values.size())))];
+}
+
 }  // namespace
 
 int main(int ArgumentCount, char** Arguments) {
-  if (ArgumentCount == 3 && std::strcmp(Arguments[1], "--program") == 0) {
-    void* Shared = mmap(nullptr, sizeof(WindowCounters), PROT_READ | PROT_WRITE, MAP_SHARED, std::atoi(Arguments[2]), 0);
-    if (Shared == MAP_FAILED) Die("cannot map the counters");
-    Counters = static_cast<WindowCounters*>(Shared);
-    RunProgram();
+  if (ArgumentCount == 3 && Arguments[1][0] == '-' && Arguments[1][1] == '-') {
+    void* Mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED,
+                        std::atoi(Arguments[2]), 0);
+    if (Mapped == MAP_FAILED) Die("cannot map the counters");
+    auto& Common = *static_cast<Shared*>(Mapped);
+    if (std::strcmp(Arguments[1], "--program") == 0) {
+      Counters = &Common.Program;
+      FrameLog = &Common.Logs[Common.Writing];
+      RunProgram();
+    }
+    RunFloor(Common, std::strcmp(Arguments[1], "--floor") == 0);
   }
+  const int Runs = ArgumentCount > 1 ? std::atoi(Arguments[1]) : 5;
+  if (Runs < 1 || Runs > 100) Die("usage: window_bench [RUNS]  (1 to 100, default 5)");
+  Self = Arguments[0];
 
-  const int Memory = memfd_create("window-counters", 0);
-  if (Memory < 0 || ftruncate(Memory, sizeof(WindowCounters)) != 0) Die("no shared memory");
-  void* Shared = mmap(nullptr, sizeof(WindowCounters), PROT_READ | PROT_WRITE, MAP_SHARED, Memory, 0);
-  if (Shared == MAP_FAILED) Die("cannot map the counters");
-  auto* Shown = new (Shared) WindowCounters;
+  Memory = memfd_create("window-bench", 0);
+  if (Memory < 0 || ftruncate(Memory, sizeof(Shared)) != 0) Die("no shared memory");
+  void* Mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, Memory, 0);
+  if (Mapped == MAP_FAILED) Die("cannot map the counters");
+  Bench = new (Mapped) Shared;
 
-  Server = StartServer();
+  for (XServer& Server : Servers) StartServer(Server);
   Sleep(0.2);
-  const double Start = Now();
-  Program = fork();
-  if (Program == 0) {
-    // A terminal would be switched to its alternate screen, hiding these figures.
-    const int Null = open("/dev/null", O_WRONLY);
-    dup2(Null, STDOUT_FILENO);
-    const std::string Fd = std::to_string(Memory);
-    execl("/proc/self/exe", Arguments[0], "--program", Fd.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  // A window that goes away while it is watched is no reason to stop.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+
+  std::vector<Figures> Program[PhaseCount], Floor[PhaseCount];
+  std::vector<double> FirstFrame, PeakMemory;
+  KeyTimes TitleKey, OrbitKey;
+  int ExitStatus = -1;
+  // The first run only logs the frames that the floor shows beside the second.
+  for (int R = 0; R <= Runs; ++R) {
+    std::fprintf(stderr, "window_bench: %s\n",
+                 R == 0 ? "a first run, for the floor of the next"
+                        : ("run " + std::to_string(R) + " of " + std::to_string(Runs)).c_str());
+    Bench->Writing = R % 2;
+    Bench->Replaying = 1 - R % 2;
+    Bench->Logs[Bench->Writing].Frames.store(0);
+    Bench->Logs[Bench->Writing].Rects = 0;
+    Window W;
+    pid_t Minimal = 0;
+    Bench->FloorStart.store(0);
+    if (R > 0) Minimal = Start("--floor", Bench->Floor, FloorTitle, FloorServer, W);
+    FloorListens = Minimal != 0;
+    const double Begin = Now();
+    const pid_t Orbits = Start("--program", Bench->Program, ProgramTitle, ProgramServer, W);
+    const double ScriptStart = Now();
+    Bench->FloorStart.store(ScriptStart);
+    Figures Shown[PhaseCount], FloorShown[PhaseCount];
+    RunPhases(Orbits, Minimal, Shown, FloorShown);
+    rusage Usage{};
+    const int Code = Stop(Orbits, &Usage);
+    if (Minimal) Stop(Minimal);
+    FloorListens = false;
+    Bench->LoggedStart.store(ScriptStart);
+    if (R == 0) continue;
+    FirstFrame.push_back(Bench->Program.FirstPresentSeconds.load() - Begin);
+    ExitStatus = WIFEXITED(Code) ? WEXITSTATUS(Code) : -1;
+    PeakMemory.push_back(Usage.ru_maxrss / 1024.0);
+    for (int P = 0; P < PhaseCount; ++P) {
+      Program[P].push_back(Shown[P]);
+      Floor[P].push_back(FloorShown[P]);
+    }
+
+    Bench->Writing = 2;
+    TitleKeyTimes(5, TitleKey);
+    OrbitKeyTimes(12, OrbitKey);
   }
-  while (Shown->FirstPresentSeconds.load() == 0) {
-    if (Now() - Start > 10) Die("the program showed no frame within 10 s");
-    Sleep(0.0005);
+  for (const XServer& Server : Servers) {
+    kill(Server.Pid, SIGTERM);
+    waitpid(Server.Pid, nullptr, 0);
   }
-  const double FirstFrame = Shown->FirstPresentSeconds.load() - Start;
 
-  if (Run("xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' windowfocus --sync") != 0)
-    Die("cannot focus the window (is the xdotool package installed?)");
-  std::printf("Window 1280x960 on a 1920x1080 Xvfb screen; CPU in %% of one core.\n\n");
-  std::printf("%-26s %9s %8s %10s %10s\n", "", "polls/s", "frames/s", "program", "Xvfb");
-  Sleep(1);
-  Measure("waiting for a key (title)", *Shown, 4);
-  Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
-  // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
-  Measure("scene 1, first revolution", *Shown, 1.8);
-  Measure("scene 1, retracing", *Shown, 3);
-  Run("xdotool keydown c");
-  Sleep(0.5);
-  Measure("holding c (scene 1)", *Shown, 3);
-  Run("xdotool keyup c");
-  // On to the last scene, the equal areas.
-  Advance({ScreenKind::Orbit, 1}, {ScreenKind::Orbit, SceneCount});
-  Measure(("scene " + std::to_string(SceneCount) + ", sweeping lines").c_str(), *Shown, 4.8);
-
-  kill(Program, SIGTERM);
-  int Status = 0;
-  rusage Usage{};
-  wait4(Program, &Status, 0, &Usage);
-  kill(Server, SIGTERM);
-  waitpid(Server, nullptr, 0);
-
-  std::printf("\nTime from start to the first frame: %.0f ms\n", FirstFrame * 1000);
-  std::printf("Peak memory (resident): %.1f MB\n", Usage.ru_maxrss / 1024.0);
-  std::printf("Exit status after SIGTERM: %d\n", WIFEXITED(Status) ? WEXITSTATUS(Status) : -1);
+  auto MedianOf = [](const std::vector<Figures>& Runs, double Figures::*Field) {
+    std::vector<double> Values;
+    for (const Figures& F : Runs) Values.push_back(F.*Field);
+    return Median(Values);
+  };
+  std::printf(
+      "Window %dx%d on a 1920x1080 Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
+      Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height, Runs);
+  std::printf(
+      "Beside it, at the same time and with the same keys, the floor: a minimal loop that\n"
+      "shows the rectangles of the run before at the same times in a window of the same\n"
+      "size, in an X server of its own. Ratio: orbits/floor, the median of the runs'.\n\n");
+  std::printf("%-27s %8s %8s %8s %9s %9s %7s\n", "", "polls/s", "frames/s", "wakes/s", "orbits",
+              "floor", "ratio");
+  for (int P = 0; P < PhaseCount; ++P) {
+    const double Cpu = MedianOf(Program[P], &Figures::Cpu),
+                 FloorCpu = MedianOf(Floor[P], &Figures::Cpu);
+    // The ratio of each run, its program and floor side by side: their median.
+    std::vector<double> Ratios;
+    for (std::size_t R = 0; R < Program[P].size(); ++R)
+      if (Floor[P][R].Cpu >= 0.05) Ratios.push_back(Program[P][R].Cpu / Floor[P][R].Cpu);
+    char Ratio[16] = "-";
+    if (Ratios.size() * 2 > Program[P].size())
+      std::snprintf(Ratio, sizeof Ratio, "%.2f", Median(Ratios));
+    std::printf("%-27s %8.0f %8.1f %8.1f %7.2f %% %7.2f %% %7s\n", PhaseNames[P],
+                MedianOf(Program[P], &Figures::Polls), MedianOf(Program[P], &Figures::Frames),
+                MedianOf(Program[P], &Figures::Wakes), Cpu, FloorCpu, Ratio);
+  }
+  std::printf("\n%-27s %21s %21s\n", "from a key to the screen", "orbits median / p95",
+              "floor median / p95");
+  for (const auto& [Name, Times] : {std::pair{"title key (caption shown)", &TitleKey},
+                                    std::pair{"c in an orbit (wiped)", &OrbitKey}})
+    std::printf("%-27s %8.2f / %6.2f ms %8.2f / %6.2f ms   (%zu and %zu presses)\n", Name,
+                1000 * Median(Times->Program), 1000 * Percentile95(Times->Program),
+                1000 * Median(Times->Floor), 1000 * Percentile95(Times->Floor),
+                Times->Program.size(), Times->Floor.size());
+  std::printf("\nTime from start to the first frame: %.0f ms\n", 1000 * Median(FirstFrame));
+  std::printf("Peak memory (resident): %.1f MB\n", Median(PeakMemory));
+  std::printf("Exit status after SIGTERM: %d\n", ExitStatus);
   return 0;
 }

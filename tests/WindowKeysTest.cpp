@@ -4,17 +4,24 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Display.h"
 #include "Front.h"
 #include "Keyboard.h"
+#include "Palette.h"
+#include "Picture.h"
 #include "Services.h"
+#include "WindowCounters.h"
 
 namespace {
 
@@ -357,5 +364,137 @@ TEST_F(WindowKeys, TerminationSignalRequestsTheEndWithItsConventionalStatus) {
   ASSERT_TRUE(EndRequested(Status));
   EXPECT_EQ(Status, 128 + SIGTERM);
 }
+
+// The waits: asleep until an event, whatever the wait, and a key's change shown
+// at once.
+long long Wakes() { return Counters->Wakes.load(); }
+long long Presents() { return Counters->Presents.load(); }
+
+TEST_F(WindowKeys, AKeyWaitSleepsUntilAKeyArrives) {
+  PollKey();  // the first poll shows the picture
+  const long long Before = Wakes();
+  std::thread Presser([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Push({SDL_SCANCODE_A, SDLK_a, 0, "a"});
+  });
+  std::string Key;
+  int Polls = 0;
+  while ((Key = PollKey()).empty()) ++Polls;
+  Presser.join();
+  EXPECT_EQ(Key, "a");
+  // A wait that woke up now and then would have done so several times.
+  EXPECT_LE(Wakes() - Before, 2);
+  EXPECT_LE(Polls, 4);
+}
+
+TEST_F(WindowKeys, AnEndSignalEndsAnEventWaitAtOnce) {
+  std::thread Sender([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(getpid(), SIGHUP);
+  });
+  const long long Before = Wakes();
+  int Status = -1;
+  for (int Wait = 0; Wait < 3 && !EndRequested(Status); ++Wait) FrontWaitForEvent();
+  Sender.join();
+  ASSERT_TRUE(EndRequested(Status));
+  EXPECT_EQ(Status, 128 + SIGHUP);
+  EXPECT_LE(Wakes() - Before, 2);
+}
+
+// One pass of an orbit loop: a change to the picture, then a poll.
+std::string TracePass() {
+  static int Pass;
+  ++Pass;
+  Line(100, 100, 100 + Pass % 200, 150, Pass % 15 + 1);
+  return PollKey();
+}
+
+void TraceUntilAFrameIsShown() {
+  for (const long long Before = Presents(); Presents() == Before;) TracePass();
+}
+
+TEST_F(WindowKeys, AKeysChangeIsShownAtThePollAfterItAndNotAtTheNextFrame) {
+  TraceUntilAFrameIsShown();
+  const Press C{SDL_SCANCODE_C, SDLK_c, 0, "c"};
+  Push(C);
+  Release(C);
+  while (TracePass() != "c") {
+  }
+  const long long Before = Presents();
+  ClearViewport();
+  PollKey();
+  EXPECT_EQ(Presents(), Before + 1);
+}
+
+TEST_F(WindowKeys, AHeldKeysRepeatIsTakenAfterTheFrameItCameIn) {
+  const Press C{SDL_SCANCODE_C, SDLK_c, 0, "c"};
+  Push(C);
+  while (TracePass() != "c") {
+  }
+  TraceUntilAFrameIsShown();
+  Push({SDL_SCANCODE_C, SDLK_c, 0, "c", true});
+  const long long Before = Presents();
+  while (TracePass() != "c") {
+  }
+  EXPECT_EQ(Presents(), Before + 1);
+  Release(C);
+  TakeEvents();
+}
+
+// The picture in the window: each window pixel shows the source pixel under it,
+// the picture 4:3 and centred between black bars, whatever the window's size.
+struct WindowSize {
+  int Width, Height;
+};
+
+class WindowPicture : public WindowKeys, public ::testing::WithParamInterface<WindowSize> {};
+
+// Shows what changed, then compares every window pixel; returns the wrong ones.
+int WrongWindowPixels(SDL_Window* Window) {
+  SDL_Event Wake{};
+  Wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&Wake);
+  TakeEvents();  // shows the picture, then takes the events
+  SDL_Surface* Surface = SDL_GetWindowSurface(Window);
+  if (!Surface || Surface->format->BytesPerPixel != 4) return -1;
+  const bool Wide = Surface->w * 3 / 4 > Surface->h;
+  const int Width = Wide ? Surface->h * 4 / 3 : Surface->w, Height = Wide ? Surface->h : Surface->w * 3 / 4;
+  const int Left = (Surface->w - Width) / 2, Top = (Surface->h - Height) / 2;
+  int Wrong = 0;
+  for (int R = 0; R < Surface->h; ++R)
+    for (int C = 0; C < Surface->w; ++C) {
+      const bool Inside = C >= Left && C < Left + Width && R >= Top && R < Top + Height;
+      const int Index = Inside ? Picture[(R - Top) * ScreenHeight / Height][(C - Left) * ScreenWidth / Width] : 0;
+      const std::uint32_t Rgb = PaletteRgb[static_cast<std::size_t>(Index)];
+      const Uint32 Expected = SDL_MapRGB(Surface->format, (Rgb >> 16) & 0xFF, (Rgb >> 8) & 0xFF, Rgb & 0xFF);
+      const Uint32 Got = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(Surface->pixels) + R * Surface->pitch)[C];
+      if (Got != Expected && ++Wrong <= 5) ADD_FAILURE() << "window pixel (" << C << ", " << R << ")";
+    }
+  return Wrong;
+}
+
+TEST_P(WindowPicture, EachWindowPixelShowsTheSourcePixelUnderIt) {
+  SDL_Window* Window = SDL_GetWindowFromID(1);
+  ASSERT_NE(Window, nullptr);
+  SDL_SetWindowSize(Window, GetParam().Width, GetParam().Height);
+  for (int Y = 0; Y < ScreenHeight; ++Y)
+    for (int X = 0; X < ScreenWidth; ++X) Picture[Y][X] = static_cast<unsigned char>((X * 7 + Y * 3 + X / 5) % 16);
+  MarkDirty(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+  EXPECT_EQ(WrongWindowPixels(Window), 0) << "the whole picture";
+  // Then a change of a few pixels, shown on its own.
+  for (int Y = 30; Y <= 60; ++Y)
+    for (int X = 45 + Y % 3; X <= 90; X += 4) Picture[Y][X] = static_cast<unsigned char>(15 - Picture[Y][X]);
+  MarkDirty(45, 30, 90, 60);
+  EXPECT_EQ(WrongWindowPixels(Window), 0) << "after a change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
+                         ::testing::Values(WindowSize{640, 480}, WindowSize{1280, 960}, WindowSize{1920, 1440},
+                                           WindowSize{2560, 1920}, WindowSize{1920, 1080},
+                                           WindowSize{1000, 700}, WindowSize{3000, 2250}, WindowSize{300, 1000},
+                                           WindowSize{161, 120}),
+                         [](const ::testing::TestParamInfo<WindowSize>& Info) {
+                           return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height);
+                         });
 
 }  // namespace

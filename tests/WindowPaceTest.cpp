@@ -13,6 +13,7 @@ double FakeNow;
 bool PictureChanged;
 std::vector<double> PresentTimes;
 int Waits;
+int EndlessWaits;  // waits that only an event could end
 // The next wait ends after this many seconds, as if an event came; 0 for none.
 double NextWakeAfter;
 
@@ -25,6 +26,12 @@ void Present() {
 // Sleeps the way SDL does: in whole milliseconds, rounded up.
 void WaitForEvents(double Seconds) {
   ++Waits;
+  if (Seconds == Forever) {
+    ++EndlessWaits;
+    FakeNow += NextWakeAfter > 0 ? NextWakeAfter : 1;  // the event comes after a while
+    NextWakeAfter = 0;
+    return;
+  }
   double Slept = std::ceil(Seconds * 1000) / 1000;
   if (NextWakeAfter > 0 && NextWakeAfter < Slept) Slept = NextWakeAfter;
   NextWakeAfter = 0;
@@ -39,7 +46,7 @@ class Pace : public ::testing::Test {
     FakeNow = 1000;
     PictureChanged = false;
     PresentTimes.clear();
-    Waits = 0;
+    Waits = EndlessWaits = 0;
     NextWakeAfter = 0;
     StartPace(Clock, FakeNow, 60);
   }
@@ -93,7 +100,7 @@ TEST_F(Pace, AnUnchangingPictureIsNotShownAndTheWaitSleepsInLongStretches) {
   PictureChanged = true;
   Run(10, 0.2e-6, false);
   EXPECT_EQ(PresentTimes.size(), 1u);
-  EXPECT_LE(Waits, 10 * 20 * 1.05) << "a key wait wakes up twenty times a second at most";
+  EXPECT_LE(Waits, 10 * 20 * 1.05) << "a computation that draws nothing wakes up twenty times a second at most";
 }
 
 TEST_F(Pace, AChangeAfterAQuietSpellIsShownAtOnce) {
@@ -118,6 +125,81 @@ TEST_F(Pace, AnEventEndingAQuietWaitCarriesNoLeadIntoTheDrawing) {
   const long long Passes = Run(0.1, 1e-6, true);
   EXPECT_NEAR(Passes, 0.1 * 5000, 100);
   EXPECT_GE(PresentsAfter(Start), 5);
+}
+
+TEST_F(Pace, AKeyWaitShowsThePictureThenSleepsUntilAnEvent) {
+  PictureChanged = true;
+  FakeNow += 1e-6;
+  PaceTick(Clock, Actions);  // the poll after the drawing: shows it
+  ASSERT_EQ(PresentTimes.size(), 1u);
+  // Each poll of the wait sleeps until an event (here one a second): no timed
+  // wake-ups, however long the wait.
+  for (int Poll = 0; Poll < 10; ++Poll) PaceTick(Clock, Actions, true);
+  EXPECT_EQ(EndlessWaits, 10);
+  EXPECT_EQ(Waits, 10);
+  EXPECT_EQ(PresentTimes.size(), 1u);
+}
+
+TEST_F(Pace, AKeyWaitJustAfterAFrameShowsTheLastChangeAtItsFrameFirst) {
+  Run(0.1, 1e-6, true);
+  PictureChanged = true;  // drawn right after a frame, then the wait begins
+  const double Before = FakeNow;
+  const std::size_t Frames = PresentTimes.size();
+  PaceTick(Clock, Actions, true);
+  ASSERT_EQ(PresentTimes.size(), Frames + 1);
+  EXPECT_LE(PresentTimes.back() - Before, 1.0 / 60 + 1e-3);
+  EXPECT_EQ(EndlessWaits, 1);
+}
+
+TEST_F(Pace, AKeysChangeIsShownAtOnceAndTheCadenceStartsFromIt) {
+  Run(0.1, 1e-6, true);
+  // A frame has just been shown; the program takes a key and draws its change.
+  Run(2e-3, 1e-6, true);
+  const std::size_t Frames = PresentTimes.size();
+  Clock.KeyTaken = true;
+  FakeNow += 1e-6;
+  PictureChanged = true;
+  PaceTick(Clock, Actions);
+  ASSERT_EQ(PresentTimes.size(), Frames + 1);
+  EXPECT_EQ(PresentTimes.back(), FakeNow);
+  const double KeyFrame = FakeNow;
+  // A second key within the frame interval waits for the frame.
+  Clock.KeyTaken = true;
+  FakeNow += 1e-6;
+  PictureChanged = true;
+  PaceTick(Clock, Actions);
+  Run(0.1, 1e-6, true);
+  ASSERT_GT(PresentTimes.size(), Frames + 2);
+  for (std::size_t I = Frames + 1; I < PresentTimes.size(); ++I)
+    ASSERT_GE(PresentTimes[I] - PresentTimes[I - 1], 1.0 / 60 - 1e-3) << "frame " << I;
+  EXPECT_LT(PresentTimes[Frames + 1] - KeyFrame, 1.0 / 60 + 2e-3);
+}
+
+TEST_F(Pace, AKeyThatChangesNothingBringsNoFrame) {
+  Run(1, 1e-6, false);
+  Clock.KeyTaken = true;
+  Run(0.01, 1e-6, false);
+  EXPECT_TRUE(PresentTimes.empty());
+}
+
+int FrameWaits;
+void WaitForFrame(double Seconds) {
+  ++FrameWaits;
+  FakeNow += std::ceil(Seconds * 1000) / 1000;
+}
+
+TEST_F(Pace, TheWaitForAFrameIsTheFrontsOwnWhenItHasOne) {
+  // The front's frame wait lets auto-repeats pass; the other waits are its event waits.
+  PaceActions WithFrames = Actions;
+  WithFrames.WaitForFrame = WaitForFrame;
+  FrameWaits = 0;
+  for (double Until = FakeNow + 1; FakeNow < Until;) {
+    FakeNow += 1e-6;
+    PictureChanged = true;
+    PaceTick(Clock, WithFrames);
+  }
+  EXPECT_NEAR(FrameWaits, 60, 1);
+  EXPECT_EQ(Waits, 0);
 }
 
 TEST_F(Pace, FramesFollowTheDisplaysRefreshRate) {

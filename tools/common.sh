@@ -3,8 +3,9 @@
 
 # Build and run: the compiler, CMake, SDL, the libraries and the console fonts the glyphs come from.
 BuildPackages="cmake make g++ libsdl2-dev zlib1g-dev libpng-dev console-setup-linux xfonts-terminus-dos"
-# Tests: the unit test and benchmark libraries, an X server and a window manager to drive the real window.
-TestPackages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps libx11-dev openbox"
+# Tests: the unit test and benchmark libraries, an X server and a window manager to drive the real window, and
+# the X test and damage extensions' libraries for the window benchmark.
+TestPackages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps libx11-dev libxtst-dev libxdamage-dev openbox"
 # Tests: clang and its runtime for the sanitizer, fuzzing and determinism builds.
 HardeningPackages="clang libclang-rt-14-dev llvm"
 # Tests: the web build and the browsers that check it (Chromium, Firefox, and WebKitGTK

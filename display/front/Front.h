@@ -50,8 +50,9 @@ void FrontPolled(bool Idle);
 
 // In the pause and in the key wait after a break or a fault, called again and
 // again until a key, a break or an end request ends the wait: shows what changed,
-// then waits for an event for a tenth of a second or so. It may return without
-// any event, but must return soon after one, or after an end request.
+// then waits for an event (the window until one comes, the page for a tenth of a
+// second or so). It may return without any event, but must return soon after one,
+// or after an end request.
 void FrontWaitForEvent();
 
 // Once, in the short pause after "Hit any key to return to system": about
@@ -123,9 +124,12 @@ void PumpAfterOperations(int Count);
 //
 // Pace.h: the steady clock of the key polls and the decision of when to present.
 // A front gives PaceActions (its clock, whether it has changes to show, Present,
-// a wait that wakes early for an event); StartPace in FrontOpen with the display's
-// refresh rate; PaceTick in FrontPolled; PaceShowIfDue in FrontPump;
-// PaceWaitForEvent in FrontWaitForEvent and PaceSleep in FrontSleep.
+// a wait that wakes early for an event, and if it likes a wait for the frame that
+// lets a held key's repeats pass); StartPace in FrontOpen with the display's
+// refresh rate; PaceTick in FrontPolled (with Idle, to sleep until an event, and
+// KeyTaken set when the poll takes a fresh key, to show its change at once);
+// PaceShowIfDue in FrontPump; PaceWaitForEvent in FrontWaitForEvent and PaceSleep
+// in FrontSleep.
 //
 // KeyTranslate.h: a key as any platform describes it (the key's position as a
 // PhysicalKey, the modifiers, the Num Lock state, the layout's character) to the

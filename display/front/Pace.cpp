@@ -11,6 +11,36 @@ void ShowFrame(PaceClock& Clock, const PaceActions& Actions, double Now) {
   if (Clock.NextFrame <= Now) Clock.NextFrame = Now + Clock.FrameInterval;
 }
 
+// A key's change is shown at once, and the cadence starts again from it. At most
+// once a frame interval, so that keys typed ahead do not bring a frame each.
+void ShowKeyFrame(PaceClock& Clock, const PaceActions& Actions, double Now) {
+  Actions.Present();
+  Clock.NextFrame = Clock.NextKeyFrame = Now + Clock.FrameInterval;
+}
+
+// Reading the clock costs more than a poll: between reads about a millisecond
+// passes, so that a frame is at most that late when the program cannot keep up.
+constexpr double ReadEverySeconds = 0.001;
+constexpr int MaxPollsPerRead = 32;
+
+// Counted: the polls since the last reading were spent computing, not waiting.
+double ReadClock(PaceClock& Clock, const PaceActions& Actions, bool Counted = true) {
+  const double Now = Actions.Now();
+  if (Counted) {
+    const double Cost = (Now - Clock.LastRead) / (Clock.PollsSinceRead + 1);
+    Clock.ReadEvery = Cost * MaxPollsPerRead <= ReadEverySeconds
+                          ? MaxPollsPerRead
+                          : std::max(1, static_cast<int>(ReadEverySeconds / Cost));
+  }
+  Clock.LastRead = Now;
+  Clock.PollsSinceRead = 0;
+  return Now;
+}
+
+void WaitForFrame(const PaceActions& Actions, double Seconds) {
+  (Actions.WaitForFrame ? Actions.WaitForFrame : Actions.WaitForEvents)(Seconds);
+}
+
 }  // namespace
 
 void StartPace(PaceClock& Clock, double Now, double RefreshRate) {
@@ -18,41 +48,63 @@ void StartPace(PaceClock& Clock, double Now, double RefreshRate) {
   Clock.FrameInterval = 1 / RefreshRate;
   Clock.Due = Now;
   Clock.NextFrame = Now;
+  Clock.KeyTaken = false;
+  Clock.NextKeyFrame = Now;
+  Clock.LastRead = Now;
+  Clock.PollsSinceRead = 0;
+  Clock.ReadEvery = 1;
 }
 
-double PaceTick(PaceClock& Clock, const PaceActions& Actions) {
+double PaceTick(PaceClock& Clock, const PaceActions& Actions, bool Idle) {
   Clock.Due += TickSeconds;
-  double Now = Actions.Now();
+  bool Changes = Actions.HasChanges();
+  const bool AfterKey = Clock.KeyTaken;
+  Clock.KeyTaken = false;
+  // The time is needed where the program may wait or show a frame; elsewhere
+  // the last reading does, as the time since is well under a frame.
+  const bool MayWait = Changes ? Clock.Due >= Clock.NextFrame : Clock.Due - Clock.LastRead >= IdleAheadSeconds;
+  double Now = Clock.LastRead;
+  if (Idle || (AfterKey && Changes) || MayWait || ++Clock.PollsSinceRead >= Clock.ReadEvery)
+    Now = ReadClock(Clock, Actions);
   if (Now - Clock.Due > MaxLagSeconds) Clock.Due = Now;
 
-  bool Changes = Actions.HasChanges();
-  if (Changes && Now >= Clock.NextFrame) {
+  if (Changes && AfterKey && Now >= Clock.NextKeyFrame) {
+    ShowKeyFrame(Clock, Actions, Now);
+    Changes = false;
+  } else if (Changes && Now >= Clock.NextFrame) {
     ShowFrame(Clock, Actions, Now);
     Changes = false;
+  }
+  if (Idle) {
+    // Only a key can change anything: show the picture when its frame is due,
+    // then sleep until an event, and start the clock afresh after it.
+    if (Changes) {
+      WaitForFrame(Actions, Clock.NextFrame - Now);
+      PaceShowIfDue(Clock, Actions);
+      if (Actions.HasChanges()) return Now;  // an event came first
+    }
+    Actions.WaitForEvents(Forever);
+    Clock.Due = ReadClock(Clock, Actions, false);
+    return Now;
   }
   // While the picture changes, the program draws up to the time of the next frame
   // and then waits for it, so each frame shows the trace exactly as far as its
   // time. While it does not, the program runs a little ahead, then sleeps it off.
-  double Until;
   if (Changes) {
     if (Clock.Due < Clock.NextFrame) return Now;
-    Until = Clock.NextFrame;
-  } else {
-    if (Clock.Due - Now < IdleAheadSeconds) return Now;
-    Until = Clock.Due;
-  }
-  Actions.WaitForEvents(Until - Now);
-  if (Changes) {
     // An event may end the wait early; the next poll waits for the rest.
+    WaitForFrame(Actions, Clock.NextFrame - Now);
     PaceShowIfDue(Clock, Actions);
-  } else {
-    Clock.Due = std::min(Clock.Due, Actions.Now());
+    return Now;
   }
+  if (Clock.Due - Now < IdleAheadSeconds) return Now;
+  Actions.WaitForEvents(Clock.Due - Now);
+  Clock.Due = std::min(Clock.Due, ReadClock(Clock, Actions, false));
   return Now;
 }
 
 void PaceShowIfDue(PaceClock& Clock, const PaceActions& Actions) {
-  double Now = Actions.Now();
+  const double Now = ReadClock(Clock, Actions, false);
   if (Now >= Clock.NextFrame && Actions.HasChanges()) ShowFrame(Clock, Actions, Now);
 }
 

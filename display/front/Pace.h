@@ -3,35 +3,56 @@
 // orbit is traced at the same speed on any machine that can keep up. A front
 // supplies the time and the actions; the decisions of when to show the picture
 // and how long to sleep are made here.
+#include <limits>
 
 constexpr double TickSeconds = 1.0 / 5000;
 // Further behind than this and the clock restarts from the present: after a
 // stall the trace carries on at its pace instead of racing to catch up.
 constexpr double MaxLagSeconds = 0.010;
 // With nothing to show, the program runs this far ahead before it sleeps, so
-// that a key wait wakes up twenty times a second, not thousands. An event that
-// ends the sleep early restarts the clock, so this lead is never carried into
-// the drawing that the event may start.
+// that a computation that draws nothing wakes up twenty times a second, not
+// thousands. An event that ends the sleep early restarts the clock, so this lead
+// is never carried into the drawing that the event may start.
 constexpr double IdleAheadSeconds = 0.050;
+// A wait that only an event ends.
+constexpr double Forever = std::numeric_limits<double>::infinity();
 
 struct PaceActions {
   double (*Now)();                 // seconds of a steady clock
   bool (*HasChanges)();            // the picture has changes not yet shown
   void (*Present)();               // shows them
-  void (*WaitForEvents)(double Seconds);  // sleeps, waking early for an event
+  // Sleeps for Seconds (Forever: until an event), waking early for an event
+  // that the program must see.
+  void (*WaitForEvents)(double Seconds);
+  // Sleeps until the next frame, Seconds away. A front may leave this null (the
+  // wait is then WaitForEvents); one that has it wakes early only for a key
+  // pressed afresh or a request, not for the auto-repeat of a held key, whose
+  // copy is taken after the frame.
+  void (*WaitForFrame)(double Seconds) = nullptr;
 };
 
 struct PaceClock {
   double Due = 0;        // where the program's own clock stands
   double NextFrame = 0;  // the earliest time at which the next frame may be shown
   double FrameInterval = 1.0 / 60;
+  // A key pressed afresh was taken by the program: what it changes is shown at
+  // the next poll, without waiting for the frame's time. Once a frame interval.
+  bool KeyTaken = false;
+  double NextKeyFrame = 0;
+  // The clock is read only when a decision needs it, and otherwise about once a
+  // millisecond: ReadEvery polls, from what the last ones cost.
+  double LastRead = 0;
+  int PollsSinceRead = 0;
+  int ReadEvery = 1;
 };
 
 void StartPace(PaceClock& Clock, double Now, double RefreshRate);
 // One key poll: advances the program's clock by a tick; shows the picture at the
-// refresh rate while it changes; sleeps while the program is ahead. Returns the
-// time it read at the start, so that the front need not read the clock again.
-double PaceTick(PaceClock& Clock, const PaceActions& Actions);
+// refresh rate while it changes; sleeps while the program is ahead. Idle: the
+// program is only waiting for a key, so once the picture is shown it sleeps
+// until an event. Returns the time at the start, as read at this poll or a
+// little earlier, so that the front need not read the clock again.
+double PaceTick(PaceClock& Clock, const PaceActions& Actions, bool Idle = false);
 // Shows whatever changed if a frame is due, without advancing the clock.
 void PaceShowIfDue(PaceClock& Clock, const PaceActions& Actions);
 

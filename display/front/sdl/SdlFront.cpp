@@ -1,9 +1,14 @@
 // The window front's seam: opens and closes the SDL window, reads its events and
 // keeps the pace; the picture is drawn by SdlPicture.cpp, the keys read by SdlKeys.cpp.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,12 +38,21 @@ namespace {
 constexpr const char* WindowTitle = "Motion of planets and comets";
 // While the program computes, events are read at least this often.
 constexpr double ReadEverySeconds = 0.002;
-// The break and pause waits look at the requests at least this often.
-constexpr double EventWaitSeconds = 0.1;
 
 bool Open;
 double LastRead;
 PaceClock Clock;
+// The key just pressed is held and repeating: its copies are taken at the next
+// frame, not at once.
+bool Repeating;
+// A key pressed afresh (not a repeat) is in the type-ahead buffer: the program
+// takes it without waiting for the frame, and its change is shown at once.
+bool FreshKey;
+// The front asked for the end (a close or a signal): the pause after a break stops.
+bool EndAsked;
+// What the last poll found and whether events came since: see FrontPolled.
+bool LastPollEmpty;
+bool EventsSincePoll;
 
 using Sdl::Now;
 
@@ -46,11 +60,16 @@ void Bump(std::atomic<long long>& Counter) {
   Counter.store(Counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
+void End(int Status) {
+  RequestEnd(Status);
+  EndAsked = true;
+}
+
 void ReadWindowSize();  // at the end of this file, after the window system's header
 
 void OnWindowEvent(const SDL_WindowEvent& Event) {
   switch (Event.event) {
-    case SDL_WINDOWEVENT_CLOSE: RequestEnd(0); break;
+    case SDL_WINDOWEVENT_CLOSE: End(0); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       ReadWindowSize();
       Sdl::RedrawAll();
@@ -67,18 +86,27 @@ void OnWindowEvent(const SDL_WindowEvent& Event) {
 }
 
 void OnEvent(const SDL_Event& Event) {
+  const int Before = KeysWaiting();
+  EventsSincePoll = true;
   switch (Event.type) {
-    case SDL_QUIT: RequestEnd(0); break;
+    case SDL_QUIT: End(0); break;
     case SDL_WINDOWEVENT: OnWindowEvent(Event.window); break;
-    case SDL_KEYDOWN: Sdl::OnKeyDown(Event.key); break;
-    case SDL_KEYUP: Sdl::ForgetPress(); break;
+    case SDL_KEYDOWN:
+      Repeating = Event.key.repeat != 0;
+      Sdl::OnKeyDown(Event.key);
+      break;
+    case SDL_KEYUP:
+      Repeating = false;
+      Sdl::ForgetPress();
+      break;
     case SDL_TEXTINPUT: Sdl::OnText(Event.text.text); break;
-    default: break;
+    default: break;  // among them the wake-up after a signal
   }
+  if (KeysWaiting() > Before && !Repeating) FreshKey = true;
 }
 
 void TakeSignal() {
-  if (const int Signal = TakeEndSignal()) RequestEnd(128 + Signal);
+  if (const int Signal = TakeEndSignal()) End(128 + Signal);
 }
 
 // Handles the events already in SDL's queue.
@@ -94,14 +122,64 @@ void ReadEvents() {
   TakeQueuedEvents();
 }
 
-void WaitForEvents(double Seconds) {
-  const int Milliseconds = std::clamp(static_cast<int>(std::ceil(Seconds * 1000)), 1, 1000);
+// Sleeps until events arrive, or Seconds at most (Forever: no limit), and takes them.
+void WaitOnce(double Seconds) {
   SDL_Event Event;
-  if (SDL_WaitEventTimeout(&Event, Milliseconds)) OnEvent(Event);
+  int Got;
+  if (Seconds == Forever) {
+    Got = SDL_WaitEvent(&Event);
+  } else {
+    const int Milliseconds = std::clamp(static_cast<int>(std::ceil(Seconds * 1000)), 1, 1000);
+    Got = SDL_WaitEventTimeout(&Event, Milliseconds);
+  }
+  if (Got) OnEvent(Event);
   TakeQueuedEvents();
+  Bump(Counters->Wakes);
 }
 
-constexpr PaceActions Actions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitForEvents};
+bool FreshKeyWaiting() { return FreshKey && KeysWaiting() > 0; }
+
+// The pace's sleeps: none while the program has a key or a request to take.
+void WaitForEvents(double Seconds) {
+  if (KeysWaiting() > 0 || RequestPending) return;
+  WaitOnce(Seconds);
+}
+
+// Until the next frame. Other events (a held key's repeats, the mouse) are
+// taken as they come without ending the wait.
+void WaitForFrame(double Seconds) {
+  const double Until = Now() + Seconds;
+  for (double Left = Seconds; Left > 0 && !FreshKeyWaiting() && !RequestPending; Left = Until - Now())
+    WaitOnce(Left);
+}
+
+constexpr PaceActions Actions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitForEvents, WaitForFrame};
+// The break and pause waits, which end at any event, keys waiting or not.
+constexpr PaceActions EventActions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitOnce};
+
+// A signal handler cannot call SDL: it writes to a pipe, and a thread of its own
+// turns that into an event, which ends a wait of the program's thread.
+void WakeOnSignals() {
+  int Pipe[2];
+  if (pipe2(Pipe, O_CLOEXEC) != 0) return;
+  fcntl(Pipe[1], F_SETFL, O_NONBLOCK);
+  std::thread([Fd = Pipe[0]] {
+    sigset_t Signals;
+    sigemptyset(&Signals);
+    for (int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Signals, Signal);
+    pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
+    char Bytes[16];
+    for (;;) {
+      const ssize_t Got = read(Fd, Bytes, sizeof Bytes);
+      if (Got == 0 || (Got < 0 && errno != EINTR)) return;
+      if (Got < 0) continue;
+      SDL_Event Event{};
+      Event.type = SDL_USEREVENT;
+      SDL_PushEvent(&Event);
+    }
+  }).detach();
+  WakeOnEndSignal(Pipe[1]);
+}
 
 // ---- Opening the window
 
@@ -192,6 +270,7 @@ void FrontOpen() {
   const int Display = SDL_GetWindowDisplayIndex(Sdl::Window);
   const double Rate = SDL_GetCurrentDisplayMode(Display < 0 ? 0 : Display, &Mode) == 0 ? Mode.refresh_rate : 0;
   StartPace(Clock, Now(), Rate);
+  WakeOnSignals();
   ReadEvents();
 }
 
@@ -222,30 +301,45 @@ void FrontPump() {
   PaceShowIfDue(Clock, Actions);
 }
 
-void FrontPolled(bool) {
+void FrontPolled(bool Idle) {
   if (!Open) {
     TakeSignal();
     return;
   }
   Bump(Counters->Polls);
-  if (PaceTick(Clock, Actions) - LastRead >= ReadEverySeconds) ReadEvents();
+  // A second poll in a row that finds nothing, with no event and no other
+  // operation since the first, is a key wait: it sleeps until an event. The
+  // first still returns at once, as does one that drains the type-ahead.
+  const bool Waiting = Idle && LastPollEmpty && !EventsSincePoll;
+  if (PaceTick(Clock, Actions, Waiting) - LastRead >= ReadEverySeconds) ReadEvents();
+  LastPollEmpty = KeysWaiting() == 0;
+  EventsSincePoll = false;
+  // This poll takes the key pressed afresh: what it changes is shown at once.
+  if (FreshKey) {
+    Clock.KeyTaken = KeysWaiting() > 0;
+    FreshKey = false;
+  }
 }
 
 void FrontWaitForEvent() {
   if (!Open) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(EventWaitSeconds));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     TakeSignal();
     return;
   }
-  PaceWaitForEvent(Actions, EventWaitSeconds);
+  PaceWaitForEvent(EventActions, Forever);
 }
 
 void FrontSleep(int Milliseconds) {
-  if (Open)
-    PaceSleep(Actions, Milliseconds / 1000.0);
-  else
+  if (!Open) {
     std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
-  TakeSignal();
+    TakeSignal();
+    return;
+  }
+  // A close or an end signal cuts the pause short: the program ends at once.
+  const double Until = Now() + Milliseconds / 1000.0;
+  if (Sdl::HasChanges()) Sdl::Present();
+  for (double Left = Until - Now(); Left > 0 && !EndAsked; Left = Until - Now()) WaitOnce(Left);
 }
 
 [[noreturn]] void FrontExit(int Status) { std::exit(Status); }

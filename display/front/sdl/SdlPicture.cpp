@@ -1,7 +1,13 @@
 // The window front's picture: the 640x350 palette indices scaled into the window
 // surface, 4:3 between black bars, redrawing only the tiles that changed.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Palette.h"
 #include "Picture.h"
@@ -9,6 +15,7 @@
 #include "WindowCounters.h"
 
 using Sdl::Window;
+WindowFrameLog* FrameLog;
 
 namespace {
 
@@ -24,6 +31,12 @@ struct Placement {
   int Width, Height;
   int ColumnStart[ScreenWidth + 1];
   int RowStart[ScreenHeight + 1];
+  int BlockWidth;  // every source column is this many window columns wide; 0 if they differ
+  // The source column of each window column, from the picture's left edge,
+  // for the widths that BlockWidth does not cover.
+  std::vector<short> ColumnSource;
+  // One window row of the picture, scaled, before it is written to its rows.
+  std::vector<Uint32> Scaled;
 };
 Placement Place;
 // Drawn into when the window surface does not have 32-bit pixels, then blitted.
@@ -72,6 +85,15 @@ void PlacePicture(SDL_Surface* Surface) {
     Place.ColumnStart[X] = Left + (X * Width + ScreenWidth - 1) / ScreenWidth;
   for (int Y = 0; Y <= ScreenHeight; ++Y)
     Place.RowStart[Y] = Top + (Y * Height + ScreenHeight - 1) / ScreenHeight;
+  Place.Scaled.resize(static_cast<std::size_t>(Surface->w));
+  Place.BlockWidth = Width % ScreenWidth == 0 ? Width / ScreenWidth : 0;
+  if (Place.BlockWidth == 0 || Place.BlockWidth > 4) {
+    Place.BlockWidth = 0;
+    Place.ColumnSource.resize(static_cast<std::size_t>(Width));
+    for (int X = 0; X < ScreenWidth; ++X)
+      for (int C = Place.ColumnStart[X]; C < Place.ColumnStart[X + 1]; ++C)
+        Place.ColumnSource[static_cast<std::size_t>(C - Left)] = static_cast<short>(X);
+  }
 
   SDL_FreeSurface(Shadow);
   Shadow = nullptr;
@@ -83,43 +105,101 @@ void PlacePicture(SDL_Surface* Surface) {
   }
 }
 
+// Source pixels X1 to X2 of a row into a window row, when each is Block window
+// pixels wide.
+template <int Block>
+void ScaleRow(const unsigned char* Source, int X1, int X2, Uint32* Into) {
+  for (int X = X1; X <= X2; ++X, Into += Block) {
+    const Uint32 Colour = Colours[Source[X]];
+    for (int I = 0; I < Block; ++I) Into[I] = Colour;
+  }
+}
+
+void ScaleRowByTable(const unsigned char* Source, int First, int Last, Uint32* Into) {
+  const int Left = Place.ColumnStart[0];
+  for (int C = First; C < Last; ++C) Into[C - First] = Colours[Source[Place.ColumnSource[static_cast<std::size_t>(C - Left)]]];
+}
+
+// Writes a scaled row to the window surface. The surface is only read by the
+// display server, so the row goes straight to memory without being read into
+// the cache first: the cost of a frame is then about that of filling its area.
+void WriteRow(Uint32* Into, const Uint32* From, int Count) {
+#if defined(__SSE2__)
+  for (; Count > 0 && (reinterpret_cast<std::uintptr_t>(Into) & 15) != 0; --Count) *Into++ = *From++;
+  for (; Count >= 4; Count -= 4, Into += 4, From += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(Into), _mm_loadu_si128(reinterpret_cast<const __m128i*>(From)));
+#endif
+  std::memcpy(Into, From, static_cast<std::size_t>(Count) * 4);
+}
+
 // Scales the shown pixels of the inclusive source rectangle into the target and
-// returns the window rectangle they cover.
+// returns the window rectangle they cover. Each source row is scaled once and
+// written to each window row of its block.
 SDL_Rect DrawShown(int X1, int Y1, int X2, int Y2) {
   SDL_Surface* Into = Target();
   const int Left = Place.ColumnStart[X1];
   const int Right = Place.ColumnStart[X2 + 1];
+  auto* Pixels = static_cast<Uint8*>(Into->pixels);
+  Uint32* Row = Place.Scaled.data() + Left;
   for (int Y = Y1; Y <= Y2; ++Y) {
     const int Top = Place.RowStart[Y];
     const int Bottom = Place.RowStart[Y + 1];
     if (Top == Bottom || Left == Right) continue;
-    auto* Row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(Into->pixels) + Top * Into->pitch);
-    for (int X = X1; X <= X2; ++X)
-      std::fill(Row + Place.ColumnStart[X], Row + Place.ColumnStart[X + 1], Colours[Shown[Y][X]]);
-    for (int Copy = Top + 1; Copy < Bottom; ++Copy)
-      std::memcpy(static_cast<Uint8*>(Into->pixels) + Copy * Into->pitch + Left * 4, Row + Left,
-                  static_cast<std::size_t>(Right - Left) * 4);
+    switch (Place.BlockWidth) {
+      case 1: ScaleRow<1>(Shown[Y], X1, X2, Row); break;
+      case 2: ScaleRow<2>(Shown[Y], X1, X2, Row); break;
+      case 3: ScaleRow<3>(Shown[Y], X1, X2, Row); break;
+      case 4: ScaleRow<4>(Shown[Y], X1, X2, Row); break;
+      default: ScaleRowByTable(Shown[Y], Left, Right, Row); break;
+    }
+    for (int Line = Top; Line < Bottom; ++Line)
+      WriteRow(reinterpret_cast<Uint32*>(Pixels + Line * Into->pitch) + Left, Row, Right - Left);
   }
+#if defined(__SSE2__)
+  _mm_sfence();  // the rows are in memory before the server is told to read them
+#endif
   return {Left, Place.RowStart[Y1], Right - Left, Place.RowStart[Y2 + 1] - Place.RowStart[Y1]};
 }
 
-bool TileChanged(int Column, int Row) {
-  for (int Y = Row * TileHeight; Y < (Row + 1) * TileHeight; ++Y)
-    if (std::memcmp(&Picture[Y][Column * TileWidth], &Shown[Y][Column * TileWidth], TileWidth) != 0)
-      return true;
-  return false;
+// One row of a tile, in two words.
+bool Differs(const unsigned char* A, const unsigned char* B) {
+  static_assert(TileWidth == 16);
+  std::uint64_t A0, A1, B0, B1;
+  std::memcpy(&A0, A, 8);
+  std::memcpy(&A1, A + 8, 8);
+  std::memcpy(&B0, B, 8);
+  std::memcpy(&B1, B + 8, 8);
+  return ((A0 ^ B0) | (A1 ^ B1)) != 0;
+}
+
+// Marks the tiles of one row of tiles, from column First to Last, whose pixels
+// differ from those shown; returns whether any do. A whole pixel row is compared
+// first, as in most of them nothing changed.
+bool FindChangedTiles(int Row, int First, int Last, bool* Changed) {
+  const int X1 = First * TileWidth;
+  const std::size_t Span = static_cast<std::size_t>((Last + 1) * TileWidth - X1);
+  bool Any = false;
+  for (int Y = Row * TileHeight; Y < (Row + 1) * TileHeight; ++Y) {
+    if (std::memcmp(&Picture[Y][X1], &Shown[Y][X1], Span) == 0) continue;
+    for (int Column = First; Column <= Last; ++Column)
+      if (!Changed[Column] && Differs(&Picture[Y][Column * TileWidth], &Shown[Y][Column * TileWidth]))
+        Changed[Column] = Any = true;
+  }
+  return Any;
 }
 
 // Takes the changed tiles within the dirty rectangle into Shown and the target;
 // returns how many runs of them it drew.
 int DrawChanges(const PixelRect& Changed) {
   int RunCount = 0;
+  const int FirstColumn = Changed.X1 / TileWidth, LastColumn = Changed.X2 / TileWidth;
   for (int Row = Changed.Y1 / TileHeight; Row <= Changed.Y2 / TileHeight; ++Row) {
-    int Column = Changed.X1 / TileWidth;
-    const int LastColumn = Changed.X2 / TileWidth;
+    bool TileChanged[TileColumns] = {};
+    if (!FindChangedTiles(Row, FirstColumn, LastColumn, TileChanged)) continue;
+    int Column = FirstColumn;
     while (Column <= LastColumn) {
       const int First = Column;
-      while (Column <= LastColumn && TileChanged(Column, Row)) ++Column;
+      while (Column <= LastColumn && TileChanged[Column]) ++Column;
       if (Column == First) {
         ++Column;
         continue;
@@ -134,6 +214,18 @@ int DrawChanges(const PixelRect& Changed) {
   return RunCount;
 }
 
+void LogFrame(const SDL_Rect* Rects, int RectCount) {
+  WindowFrameLog& Log = *FrameLog;
+  const int Frame = Log.Frames.load(std::memory_order_relaxed);
+  if (Frame == WindowFrameLog::MaxFrames || Log.Rects + RectCount > WindowFrameLog::MaxRects) return;
+  Log.Width = Place.Width;
+  Log.Height = Place.Height;
+  Log.FrameAt[Frame] = {Sdl::Now(), Log.Rects, RectCount};
+  std::copy(Rects, Rects + RectCount, Log.RectAt + Log.Rects);
+  Log.Rects += RectCount;
+  Log.Frames.store(Frame + 1, std::memory_order_release);
+}
+
 void UpdateWindow(const SDL_Rect* Rects, int RectCount) {
   if (Shadow)
     for (int I = 0; I < RectCount; ++I) {
@@ -142,6 +234,7 @@ void UpdateWindow(const SDL_Rect* Rects, int RectCount) {
     }
   SDL_UpdateWindowSurfaceRects(Window, Rects, RectCount);
   Bump(Counters->Presents);
+  if (FrameLog) LogFrame(Rects, RectCount);
   if (Counters->FirstPresentSeconds.load(std::memory_order_relaxed) == 0)
     Counters->FirstPresentSeconds.store(Sdl::Now(), std::memory_order_relaxed);
 }

@@ -15,6 +15,8 @@ volatile std::sig_atomic_t InAlternateScreen = 0;
 // Stays set once a signal came, so that a second one ends the process at once.
 volatile std::sig_atomic_t PendingSignal = 0;
 bool SignalReported = false;
+// Written to when a signal comes, so that a sleeping front wakes up; -1 for none.
+volatile std::sig_atomic_t WakeFd = -1;
 
 // Noted, for the program to end at its next step.
 constexpr int NotedSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -72,6 +74,11 @@ void OnNotedSignal(int Signal) {
     _exit(128 + Signal);
   }
   PendingSignal = Signal;
+  if (WakeFd >= 0) {
+    const int Saved = errno;
+    [[maybe_unused]] const ssize_t Written = write(WakeFd, "", 1);
+    errno = Saved;
+  }
 }
 
 // The handler was installed to run once: the signal raised again takes its
@@ -134,6 +141,8 @@ void CatchEndSignals() {
     Catch(Signal, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
   }
 }
+
+void WakeOnEndSignal(int Fd) { WakeFd = Fd; }
 
 int TakeEndSignal() {
   if (PendingSignal == 0 || SignalReported) return 0;

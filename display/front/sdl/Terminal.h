@@ -21,6 +21,9 @@ void LeaveAlternateScreen();
 // end the program (Ctrl+\, SIGPIPE, SIGUSR1, ...) restores the terminal and then
 // ends it as that signal does.
 void CatchEndSignals();
+// Also writes a byte to Fd when one comes (a pipe: the handler must not block),
+// so that a front asleep until an event can be woken.
+void WakeOnEndSignal(int Fd);
 // The number of the signal that came, or 0; each is taken once.
 int TakeEndSignal();
 
