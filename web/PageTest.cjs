@@ -838,7 +838,7 @@ async function CheckBrowserKeys(Page) {
 // Keys that are the program's, which the browser never sees.
 async function CheckProgramKeys(Page) {
   const Ctrl = { ctrlKey: true };
-  const Keys = [["F2", "F2", {}], ["F4", "F4", {}], ["F8", "F8", {}], ["F9", "F9", {}], ["KeyA", "a", Ctrl], ["KeyC", "c", Ctrl],
+  const Keys = [["F2", "F2", {}], ["F4", "F4", {}], ["F8", "F8", {}], ["F9", "F9", {}], ["KeyA", "a", Ctrl], ["KeyC", "c", Ctrl], ["Digit2", "2", Ctrl],
     ["KeyN", "n", { altKey: true }], ["Space", " ", {}], ["ArrowUp", "ArrowUp", {}], ["ArrowDown", "ArrowDown", {}],
     ["ArrowLeft", "ArrowLeft", {}], ["ArrowRight", "ArrowRight", {}], ["PageUp", "PageUp", {}], ["PageDown", "PageDown", {}],
     ["Home", "Home", {}], ["End", "End", {}], ["Backspace", "Backspace", {}], ["Enter", "Enter", {}]];
