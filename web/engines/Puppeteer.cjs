@@ -31,8 +31,16 @@ async function OpenPuppeteer({ Name, Browser, Executable, ModulesDir }) {
     Page.on("pageerror", (Error) => Errors.push(String(Error && Error.message ? Error.message : Error)));
     Page.on("console", (Message) => { if (Message.type() === "error") Errors.push(Message.text()); });
     // Firefox takes no touch emulation over BiDi: its touch actions are touch events all the same.
-    await Page.setViewport({ width: Width, height: Height, deviceScaleFactor: Scale, isMobile: Touch && !Firefox,
-      hasTouch: Touch && !Firefox });
+    try {
+      await Page.setViewport({ width: Width, height: Height, deviceScaleFactor: Scale, isMobile: Touch && !Firefox,
+        hasTouch: Touch && !Firefox });
+    } catch (Error) {
+      // Firefox before 141 (Debian 12's first ESR) has no screen orientation override,
+      // which the client sends with the size; the size and the scale are all the page needs.
+      if (!Firefox || !/setScreenOrientationOverride/.test(String(Error))) throw Error;
+      await Page.mainFrame().browsingContext.setViewport({ viewport: { width: Width, height: Height },
+        devicePixelRatio: Scale });
+    }
     const Key = (Name) => KeyNames[Name] || Name;
     let Finger = null;
     return {
