@@ -8,8 +8,9 @@ BuildPackages="cmake make g++ libsdl2-dev zlib1g-dev libpng-dev console-setup-li
 TestPackages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps libx11-dev libxtst-dev libxdamage-dev openbox"
 # Tests: clang and its runtime for the sanitizer, fuzzing and determinism builds.
 HardeningPackages="clang libclang-rt-14-dev llvm"
-# Tests: the web build and the browser that checks it.
-WebPackages="emscripten nodejs npm chromium"
+# Tests: the web build and the browsers that check it (Chromium, Firefox, and WebKitGTK
+# through its WebDriver, in an X server of its own).
+WebPackages="emscripten nodejs npm chromium firefox-esr webkit2gtk-driver xvfb"
 # Tests: building and unpacking the Debian package.
 PackagePackages="dpkg-dev file desktop-file-utils"
 # Tests: the code style check (and tools/format.sh).

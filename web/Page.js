@@ -82,7 +82,8 @@ var OrbitsPage = (function () {
       var Letter = Event.key.length === 1 ? Event.key.toUpperCase() : "";
       if (Event.shiftKey && /^[A-Z]$/.test(Letter)) return true;
       if (Letter !== "" && BrowserCtrlLetters.indexOf(Letter) >= 0) return true;
-      return /^Digit[1-9]$/.test(Code) || BrowserCtrlKeys.indexOf(Code) >= 0;
+      // Ctrl+2 is one of the program's keys: the poll reports it as 0 and scan code 3.
+      return /^Digit[13-9]$/.test(Code) || BrowserCtrlKeys.indexOf(Code) >= 0;
     }
     return false;
   }

@@ -2,6 +2,9 @@
 # it, screen dumps read through xprobe. The caller sets Case, Program and Probe.
 # shellcheck shell=bash
 Work=$(mktemp -d)
+# The terminals that script gives the program take xterm's sequences, whatever
+# terminal (if any) runs the tests; the cases about other terminals set their own.
+export TERM=xterm
 ServerPid="" ProgramPid="" ManagerPid=""
 
 Cleanup() {
