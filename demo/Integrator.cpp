@@ -23,8 +23,7 @@ void Derivatives() {
 }
 
 static void EvaluateAtState() {
-  for (int I = 1; I <= ComponentCount; ++I)
-    EvalPoint[I] = State[I];
+  for (int I = 1; I <= ComponentCount; ++I) EvalPoint[I] = State[I];
 }
 
 // K = Rates x StepSize; the next derivative is taken K / Divisor on from State.

@@ -80,9 +80,9 @@ const std::array<char32_t, 256> Cp437ToUnicode = Table;
 
 int UnicodeToCp437(char32_t Character) {
   if (Character < 0x80) return static_cast<int>(Character);
-  const Entry* Found = std::lower_bound(
-      Entries.begin(), Entries.end(), Character,
-      [](const Entry& E, char32_t Wanted) { return E.Character < Wanted; });
+  const Entry* Found =
+      std::lower_bound(Entries.begin(), Entries.end(), Character,
+                       [](const Entry& E, char32_t Wanted) { return E.Character < Wanted; });
   if (Found == Entries.end() || Found->Character != Character) return -1;
   return Found->Byte;
 }

@@ -516,7 +516,9 @@ void Line(float X1, float Y1, float X2, float Y2, int Colour) {
     Visit(Pixel);
   }
   if (!First) return;
-  const auto Offset = [&](const unsigned char* At) { return static_cast<int>(At - &Picture[0][0]); };
+  const auto Offset = [&](const unsigned char* At) {
+    return static_cast<int>(At - &Picture[0][0]);
+  };
   const int FirstX = Offset(First) % ScreenWidth, FirstY = Offset(First) / ScreenWidth;
   const int LastX = Offset(Last) % ScreenWidth, LastY = Offset(Last) / ScreenWidth;
   MarkDirty(std::min(FirstX, LastX), std::min(FirstY, LastY), std::max(FirstX, LastX),

@@ -27,7 +27,8 @@ constexpr int Outside = 9;  // drawn outside the disc, saved transparent
 void Ellipse(double A, double B, int Colour) {
   constexpr int Pieces = 720;
   for (int I = 0; I < Pieces; ++I) {
-    const double T1 = 2 * std::numbers::pi * I / Pieces, T2 = 2 * std::numbers::pi * (I + 1) / Pieces;
+    const double T1 = 2 * std::numbers::pi * I / Pieces,
+                 T2 = 2 * std::numbers::pi * (I + 1) / Pieces;
     Line(static_cast<float>(A * std::cos(T1)), static_cast<float>(B * std::sin(T1)),
          static_cast<float>(A * std::cos(T2)), static_cast<float>(B * std::sin(T2)), Colour);
   }
@@ -80,14 +81,17 @@ bool SaveIcon(const std::string& Path, int Size) {
   constexpr int Width = Right - Left + 1, Height = Bottom - Top + 1;
   std::vector<png_byte> Rgba(static_cast<size_t>(Size) * Size * 4);
   for (int Y = 0; Y < Size; ++Y) {
-    const Span Rows = Cover(static_cast<double>(Y) * Height / Size, static_cast<double>(Y + 1) * Height / Size);
+    const Span Rows =
+        Cover(static_cast<double>(Y) * Height / Size, static_cast<double>(Y + 1) * Height / Size);
     for (int X = 0; X < Size; ++X) {
-      const Span Columns = Cover(static_cast<double>(X) * Width / Size, static_cast<double>(X + 1) * Width / Size);
+      const Span Columns =
+          Cover(static_cast<double>(X) * Width / Size, static_cast<double>(X + 1) * Width / Size);
       double Total = 0, Opaque = 0, Sum[3] = {0, 0, 0};
       for (size_t J = 0; J < Rows.Weights.size(); ++J)
         for (size_t I = 0; I < Columns.Weights.size(); ++I) {
           const double W = Rows.Weights[J] * Columns.Weights[I];
-          const int Colour = Picture[Top + Rows.First + static_cast<int>(J)][Left + Columns.First + static_cast<int>(I)];
+          const int Colour = Picture[Top + Rows.First + static_cast<int>(J)]
+                                    [Left + Columns.First + static_cast<int>(I)];
           Total += W;
           if (Colour == Outside) continue;
           Opaque += W;

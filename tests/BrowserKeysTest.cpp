@@ -25,8 +25,9 @@ struct Case {
 };
 
 void Deliver(const char* Code, const char32_t* Key, int Modifiers = None) {
-  DeliverBrowserKey({Code, Key, (Modifiers & Shift) != 0, (Modifiers & Ctrl) != 0, (Modifiers & Alt) != 0,
-                     (Modifiers & AltGraph) != 0, (Modifiers & Repeat) != 0});
+  DeliverBrowserKey({Code, Key, (Modifiers & Shift) != 0, (Modifiers & Ctrl) != 0,
+                     (Modifiers & Alt) != 0, (Modifiers & AltGraph) != 0,
+                     (Modifiers & Repeat) != 0});
 }
 
 Keys Buffered() {
@@ -47,10 +48,10 @@ TEST_F(BrowserKeys, DeliversWhatThePcKeyboardGives) {
       {"KeyC", U"C", Shift, {"C"}},
       {"KeyC", U"C", None, {"C"}},
       {"Space", U" ", None, {" "}},
-      {"Digit2", U"\u00e9", None, {"\x82"}},  // French layout: code page 437 has it
+      {"Digit2", U"\u00e9", None, {"\x82"}},           // French layout: code page 437 has it
       {"KeyE", U"\u20ac", AltGraph | Ctrl | Alt, {}},  // the euro sign has no place there
-      {"KeyF", U"\u0430", None, {}},  // nor has Cyrillic
-      {"KeyQ", U"@", AltGraph | Ctrl | Alt, {"@"}},  // AltGr as some systems report it
+      {"KeyF", U"\u0430", None, {}},                   // nor has Cyrillic
+      {"KeyQ", U"@", AltGraph | Ctrl | Alt, {"@"}},    // AltGr as some systems report it
       {"BracketLeft", U"Dead", None, {}},
       {"IntlRo", U"\\", None, {"\\"}},
       // Ctrl with a letter follows the layout's letter, else the key's place.

@@ -24,9 +24,12 @@ std::vector<std::string> Flood() {
   std::vector<std::string> Keys;
   for (int I = 0; static_cast<int>(Keys.size()) < FloodSize; ++I) {
     const char Character = static_cast<char>(' ' + I % 95);
-    if (I % 7 == 0) Keys.push_back(std::string("\0\x3b", 2));
-    else if (I % 11 == 0) Keys.push_back("");
-    else if (Character != 'n') Keys.push_back(std::string(1, Character));
+    if (I % 7 == 0)
+      Keys.push_back(std::string("\0\x3b", 2));
+    else if (I % 11 == 0)
+      Keys.push_back("");
+    else if (Character != 'n')
+      Keys.push_back(std::string(1, Character));
   }
   Keys.resize(FloodSize);
   return Keys;
@@ -124,20 +127,18 @@ TEST_P(FloodTest, BufferKeepsFifteenAndTheProgramGoesOnOrEndsAtOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Floods, FloodTest,
-                         testing::Values(FloodCase{Where::CaptionWait, Then::GoOn},
-                                         FloodCase{Where::CaptionWait, Then::Break},
-                                         FloodCase{Where::CaptionWait, Then::Close},
-                                         FloodCase{Where::Orbit, Then::GoOn},
-                                         FloodCase{Where::Orbit, Then::Break},
-                                         FloodCase{Where::Orbit, Then::Close}),
-                         [](const testing::TestParamInfo<FloodCase>& Info) {
-                           const FloodCase& Case = Info.param;
-                           return std::string(Case.At == Where::CaptionWait ? "CaptionWait"
-                                                                            : "Orbit") +
-                                  (Case.Next == Then::GoOn    ? "ThenOn"
-                                   : Case.Next == Then::Break ? "ThenBreak"
-                                                              : "ThenClose");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Floods, FloodTest,
+    testing::Values(FloodCase{Where::CaptionWait, Then::GoOn},
+                    FloodCase{Where::CaptionWait, Then::Break},
+                    FloodCase{Where::CaptionWait, Then::Close}, FloodCase{Where::Orbit, Then::GoOn},
+                    FloodCase{Where::Orbit, Then::Break}, FloodCase{Where::Orbit, Then::Close}),
+    [](const testing::TestParamInfo<FloodCase>& Info) {
+      const FloodCase& Case = Info.param;
+      return std::string(Case.At == Where::CaptionWait ? "CaptionWait" : "Orbit") +
+             (Case.Next == Then::GoOn    ? "ThenOn"
+              : Case.Next == Then::Break ? "ThenBreak"
+                                         : "ThenClose");
+    });
 
 }  // namespace

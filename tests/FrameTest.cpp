@@ -57,19 +57,22 @@ TEST(FrameTest, SunAndStartMarkerAreCentredOnTheOriginAndTheStartPoint) {
 // screen, in text row 10, the title text untouched. Five operations after the poll,
 // both have been drawn (circle and fill each) and the scenes have begun.
 TEST(FrameTest, SunAndStartMarkerAppearOnTheTitleScreenAfterTheTitleKey) {
-  RunScript({AfterPolls(1, {AnyKey}), CallAfterOperations(0, 5, [] {
-               EXPECT_EQ(SunMismatch(), "");
-               EXPECT_EQ(PixelsOf(11, 440, 120, 500, 145), PlusAt(468, 132));
-               int TitleInk = 0;
-               for (const ScreenLine& Line : TitleLines) {
-                 EXPECT_EQ(TextAt(Line.Row, Line.Column, static_cast<int>(Line.Text.size())),
-                           Line.Text);
-                 TitleInk += InkCount(Line.Text);
-               }
-               EXPECT_EQ(LitInViewport(), TitleInk + 93 + 5);
-               EXPECT_EQ(CountColour(0, ViewportX1, 126, ViewportX2, 139),
-                         (ViewportX2 - ViewportX1 + 1) * 14 - 93 - 5);
-             }),
+  RunScript({AfterPolls(1, {AnyKey}),
+             CallAfterOperations(0, 5,
+                                 [] {
+                                   EXPECT_EQ(SunMismatch(), "");
+                                   EXPECT_EQ(PixelsOf(11, 440, 120, 500, 145), PlusAt(468, 132));
+                                   int TitleInk = 0;
+                                   for (const ScreenLine& Line : TitleLines) {
+                                     EXPECT_EQ(TextAt(Line.Row, Line.Column,
+                                                      static_cast<int>(Line.Text.size())),
+                                               Line.Text);
+                                     TitleInk += InkCount(Line.Text);
+                                   }
+                                   EXPECT_EQ(LitInViewport(), TitleInk + 93 + 5);
+                                   EXPECT_EQ(CountColour(0, ViewportX1, 126, ViewportX2, 139),
+                                             (ViewportX2 - ViewportX1 + 1) * 14 - 93 - 5);
+                                 }),
              StopAfter(1)});
 }
 
@@ -91,41 +94,42 @@ TEST(FrameTest, DroppedKeyDoesNotEndAWaitButAFunctionKeyDoes) {
 
 TEST(FrameTest, NInSceneThreeLeadsToTheCreditsWithThePromptLineBelowTheViewport) {
   RunScript(ToCredits(), {CallAfter(1, [] {
-                           EXPECT_EQ(SceneNumber, SceneCount + 1);
-                           // Our own two lines: a web address under the reserved domain and a
-                           // copyright notice, each inside the viewport from column 20 (48
-                           // columns).
-                           const std::string Address = Trimmed(TextAt(10, 20, 48));
-                           const std::string Notice = Trimmed(TextAt(13, 20, 48));
-                           for (const std::string& Line : {Address, Notice})
-                             EXPECT_TRUE(!Line.empty() && Line[0] != ' ')
-                                 << "'" << Line << "' starts in column 20";
-                           EXPECT_NE(Address.find(".example"), std::string::npos) << Address;
-                           EXPECT_NE(Notice.find("Korvelmistrun"), std::string::npos) << Notice;
-                           EXPECT_NE(Notice.find("2002"), std::string::npos) << Notice;
-                           const std::vector<ScreenLine> Credits = {
-                               {3, 20, 3, "The book"},
-                               {4, 20, 14, "Velquarnostimbrel"},
-                               {5, 20, 3, "by Korvelmistrun"},
-                               {6, 20, 3, "was published by"},
-                               {7, 20, 3, "Brantlewick in 2OO2"},
-                               {9, 20, 7, "Further information:"},
-                               {10, 20, 7, Address},
-                               {13, 20, 11, Notice},
-                           };
-                           EXPECT_EQ(ScreenMismatch(Credits), "");
-                           EXPECT_EQ(TextMismatch(PromptLine.Row, PromptLine.Column,
-                                                  PromptLine.Colour, PromptLine.Text),
-                                     "");
-                           EXPECT_EQ(FrameMismatch(true), "");
-                         })});
+              EXPECT_EQ(SceneNumber, SceneCount + 1);
+              // Our own two lines: a web address under the reserved domain and a
+              // copyright notice, each inside the viewport from column 20 (48
+              // columns).
+              const std::string Address = Trimmed(TextAt(10, 20, 48));
+              const std::string Notice = Trimmed(TextAt(13, 20, 48));
+              for (const std::string& Line : {Address, Notice})
+                EXPECT_TRUE(!Line.empty() && Line[0] != ' ')
+                    << "'" << Line << "' starts in column 20";
+              EXPECT_NE(Address.find(".example"), std::string::npos) << Address;
+              EXPECT_NE(Notice.find("Korvelmistrun"), std::string::npos) << Notice;
+              EXPECT_NE(Notice.find("2002"), std::string::npos) << Notice;
+              const std::vector<ScreenLine> Credits = {
+                  {3, 20, 3, "The book"},
+                  {4, 20, 14, "Velquarnostimbrel"},
+                  {5, 20, 3, "by Korvelmistrun"},
+                  {6, 20, 3, "was published by"},
+                  {7, 20, 3, "Brantlewick in 2OO2"},
+                  {9, 20, 7, "Further information:"},
+                  {10, 20, 7, Address},
+                  {13, 20, 11, Notice},
+              };
+              EXPECT_EQ(ScreenMismatch(Credits), "");
+              EXPECT_EQ(TextMismatch(PromptLine.Row, PromptLine.Column, PromptLine.Colour,
+                                     PromptLine.Text),
+                        "");
+              EXPECT_EQ(FrameMismatch(true), "");
+            })});
 }
 
 TEST(FrameTest, WholeRunEndsWithStatusZeroAndGivesTheTextScreenBack) {
   const HeadlessResult Result = RunHeadless(RunProgram, WholeRun([](const PathStop& Where) {
-    return Where.Kind == ScreenKind::Orbit ? std::vector<ScriptStep>{WaitPolls(100)}
-                                           : std::vector<ScriptStep>{};
-  }));
+                                              return Where.Kind == ScreenKind::Orbit
+                                                         ? std::vector<ScriptStep>{WaitPolls(100)}
+                                                         : std::vector<ScriptStep>{};
+                                            }));
   EXPECT_EQ(Result.Status, 0);
   EXPECT_FALSE(Result.ScriptRanOut);
   EXPECT_TRUE(Result.TextScreenClosed);

@@ -42,9 +42,12 @@ TEST(Mapping, CornersOriginAndUnitPointLandOnTheirPixels) {
     float X, Y;
     int Px, Py;
   };
-  const Case Cases[] = {{-7.5f, -3.48000002f, 80, 257}, {2.5f, 3.48000002f, 537, 7},
-                        {-7.5f, 3.48000002f, 80, 7},    {2.5f, -3.48000002f, 537, 257},
-                        {0, 0, 423, 132},               {1, 0, 468, 132}};
+  const Case Cases[] = {{-7.5f, -3.48000002f, 80, 257},
+                        {2.5f, 3.48000002f, 537, 7},
+                        {-7.5f, 3.48000002f, 80, 7},
+                        {2.5f, -3.48000002f, 537, 257},
+                        {0, 0, 423, 132},
+                        {1, 0, 468, 132}};
   for (const Case& C : Cases) {
     RunProgramBody([&] {
       SetUpFrame();

@@ -66,8 +66,8 @@ struct SceneFigures {
   double WorstEnergyError = 0;
   int WorstEnergyRevolution = 0;
   double LargestEnergyError = 0, LargestInTenRevolutions = 0;
-  int NewPixels = 0;            // lit by a later revolution but not by the first
-  int NewPixelsAway = 0;        // of those, the ones not next to a pixel of the first
+  int NewPixels = 0;      // lit by a later revolution but not by the first
+  int NewPixelsAway = 0;  // of those, the ones not next to a pixel of the first
   int LastRevolutionWithNew = 0;
   long long AllocationsAtFirst = 0, AllocationsAtLast = 0;
   long ResidentAtSecond = 0, ResidentAtLast = 0;
@@ -159,20 +159,20 @@ constexpr bool ResidentSizeIsTheProgramsOwn = true;
 
 void ExpectSteady(const SceneFigures& Figures, const char* Scene, long long Passes) {
   SCOPED_TRACE(Scene);
-  std::printf("%s: %lld passes, %d revolutions; energy error at most %.3g in the first ten, "
-              "%.3g in all; worst against its allowance %.3g at revolution %d "
-              "(%.2f of it); %d pixels lit beyond the first revolution's, the "
-              "last at revolution %d; %lld allocations after revolution 1; peak resident "
-              "%ld KiB after revolution 2, %ld KiB at the end\n",
-              Scene, Passes, Figures.Revolutions, Figures.LargestInTenRevolutions,
-              Figures.LargestEnergyError, Figures.WorstEnergyError,
-              Figures.WorstEnergyRevolution, Figures.WorstEnergyExcess, Figures.NewPixels,
-              Figures.LastRevolutionWithNew, Figures.AllocationsAtLast - Figures.AllocationsAtFirst,
-              Figures.ResidentAtSecond, Figures.ResidentAtLast);
+  std::printf(
+      "%s: %lld passes, %d revolutions; energy error at most %.3g in the first ten, "
+      "%.3g in all; worst against its allowance %.3g at revolution %d "
+      "(%.2f of it); %d pixels lit beyond the first revolution's, the "
+      "last at revolution %d; %lld allocations after revolution 1; peak resident "
+      "%ld KiB after revolution 2, %ld KiB at the end\n",
+      Scene, Passes, Figures.Revolutions, Figures.LargestInTenRevolutions,
+      Figures.LargestEnergyError, Figures.WorstEnergyError, Figures.WorstEnergyRevolution,
+      Figures.WorstEnergyExcess, Figures.NewPixels, Figures.LastRevolutionWithNew,
+      Figures.AllocationsAtLast - Figures.AllocationsAtFirst, Figures.ResidentAtSecond,
+      Figures.ResidentAtLast);
   ASSERT_GE(Figures.Revolutions, 3);
-  EXPECT_LT(Figures.WorstEnergyExcess, 1.0)
-      << "energy error " << Figures.WorstEnergyError << " at revolution "
-      << Figures.WorstEnergyRevolution;
+  EXPECT_LT(Figures.WorstEnergyExcess, 1.0) << "energy error " << Figures.WorstEnergyError
+                                            << " at revolution " << Figures.WorstEnergyRevolution;
   EXPECT_EQ(Figures.NewPixelsAway, 0) << "pixels not next to the first revolution's trail";
   EXPECT_LE(Figures.LastRevolutionWithNew, Figures.Revolutions / 2)
       << "the second half of the run still lit new pixels";

@@ -1,9 +1,7 @@
 // Key presses as SDL reports them, through the window front into the key poll:
 // SDL's dummy video driver takes pushed events like those of a real desktop.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -210,7 +208,9 @@ TEST_P(WindowKeyTable, PollReturnsWhatThePcKeyboardDelivers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTable, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<KeyCase>& Info) { return std::string(Info.param.Name); });
+                         [](const ::testing::TestParamInfo<KeyCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 // The whole keypad. With Num Lock off each key is its navigation key, alone and with
 // Ctrl where the poll reports Ctrl with that key (WithCtrl 0: the combination is
@@ -303,7 +303,8 @@ TEST_F(WindowKeys, TextAfterAControlKeyIsNotSwallowedOnceTheKeyIsReleased) {
 }
 
 TEST_F(WindowKeys, CtrlBreakIsTheBreakRequestAndNeverAKey) {
-  for (const Press& P : {Press{SDL_SCANCODE_PAUSE, SDLK_PAUSE, Ctrl}, Press{SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, Ctrl}}) {
+  for (const Press& P : {Press{SDL_SCANCODE_PAUSE, SDLK_PAUSE, Ctrl},
+                         Press{SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, Ctrl}}) {
     Push(P);
     Release(P);
     TakeEvents();
@@ -313,14 +314,16 @@ TEST_F(WindowKeys, CtrlBreakIsTheBreakRequestAndNeverAKey) {
 }
 
 TEST_F(WindowKeys, PauseAndCtrlNumLockPauseUntilARealKey) {
-  for (const Press& P : {Press{SDL_SCANCODE_PAUSE, SDLK_PAUSE}, Press{SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, Ctrl}}) {
+  for (const Press& P : {Press{SDL_SCANCODE_PAUSE, SDLK_PAUSE},
+                         Press{SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, Ctrl}}) {
     // The poll itself would wait out the pause, so look before polling.
     Push(P);
     Release(P);
     TakeEvents();
     ASSERT_TRUE(IsPaused()) << P.Scancode;
     // Shift and Ins do not end the pause; a dropped combination does, and is discarded.
-    for (const Press& Ignored : {Press{SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, Shift}, Press{SDL_SCANCODE_INSERT, SDLK_INSERT}}) {
+    for (const Press& Ignored : {Press{SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, Shift},
+                                 Press{SDL_SCANCODE_INSERT, SDLK_INSERT}}) {
       Push(Ignored);
       Release(Ignored);
     }
@@ -458,17 +461,22 @@ int WrongWindowPixels(SDL_Window* Window) {
   SDL_Surface* Surface = SDL_GetWindowSurface(Window);
   if (!Surface || Surface->format->BytesPerPixel != 4) return -1;
   const bool Wide = Surface->w * 3 / 4 > Surface->h;
-  const int Width = Wide ? Surface->h * 4 / 3 : Surface->w, Height = Wide ? Surface->h : Surface->w * 3 / 4;
+  const int Width = Wide ? Surface->h * 4 / 3 : Surface->w,
+            Height = Wide ? Surface->h : Surface->w * 3 / 4;
   const int Left = (Surface->w - Width) / 2, Top = (Surface->h - Height) / 2;
   int Wrong = 0;
   for (int R = 0; R < Surface->h; ++R)
     for (int C = 0; C < Surface->w; ++C) {
       const bool Inside = C >= Left && C < Left + Width && R >= Top && R < Top + Height;
-      const int Index = Inside ? Picture[(R - Top) * ScreenHeight / Height][(C - Left) * ScreenWidth / Width] : 0;
+      const int Index =
+          Inside ? Picture[(R - Top) * ScreenHeight / Height][(C - Left) * ScreenWidth / Width] : 0;
       const std::uint32_t Rgb = PaletteRgb[static_cast<std::size_t>(Index)];
-      const Uint32 Expected = SDL_MapRGB(Surface->format, (Rgb >> 16) & 0xFF, (Rgb >> 8) & 0xFF, Rgb & 0xFF);
-      const Uint32 Got = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(Surface->pixels) + R * Surface->pitch)[C];
-      if (Got != Expected && ++Wrong <= 5) ADD_FAILURE() << "window pixel (" << C << ", " << R << ")";
+      const Uint32 Expected =
+          SDL_MapRGB(Surface->format, (Rgb >> 16) & 0xFF, (Rgb >> 8) & 0xFF, Rgb & 0xFF);
+      const Uint32 Got = reinterpret_cast<const Uint32*>(
+          static_cast<const Uint8*>(Surface->pixels) + R * Surface->pitch)[C];
+      if (Got != Expected && ++Wrong <= 5)
+        ADD_FAILURE() << "window pixel (" << C << ", " << R << ")";
     }
   return Wrong;
 }
@@ -478,23 +486,25 @@ TEST_P(WindowPicture, EachWindowPixelShowsTheSourcePixelUnderIt) {
   ASSERT_NE(Window, nullptr);
   SDL_SetWindowSize(Window, GetParam().Width, GetParam().Height);
   for (int Y = 0; Y < ScreenHeight; ++Y)
-    for (int X = 0; X < ScreenWidth; ++X) Picture[Y][X] = static_cast<unsigned char>((X * 7 + Y * 3 + X / 5) % 16);
+    for (int X = 0; X < ScreenWidth; ++X)
+      Picture[Y][X] = static_cast<unsigned char>((X * 7 + Y * 3 + X / 5) % 16);
   MarkDirty(0, 0, ScreenWidth - 1, ScreenHeight - 1);
   EXPECT_EQ(WrongWindowPixels(Window), 0) << "the whole picture";
   // Then a change of a few pixels, shown on its own.
   for (int Y = 30; Y <= 60; ++Y)
-    for (int X = 45 + Y % 3; X <= 90; X += 4) Picture[Y][X] = static_cast<unsigned char>(15 - Picture[Y][X]);
+    for (int X = 45 + Y % 3; X <= 90; X += 4)
+      Picture[Y][X] = static_cast<unsigned char>(15 - Picture[Y][X]);
   MarkDirty(45, 30, 90, 60);
   EXPECT_EQ(WrongWindowPixels(Window), 0) << "after a change";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
-                         ::testing::Values(WindowSize{640, 480}, WindowSize{1280, 960}, WindowSize{1920, 1440},
-                                           WindowSize{2560, 1920}, WindowSize{1920, 1080},
-                                           WindowSize{1000, 700}, WindowSize{3000, 2250}, WindowSize{300, 1000},
-                                           WindowSize{161, 120}),
-                         [](const ::testing::TestParamInfo<WindowSize>& Info) {
-                           return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowPicture,
+    ::testing::Values(WindowSize{640, 480}, WindowSize{1280, 960}, WindowSize{1920, 1440},
+                      WindowSize{2560, 1920}, WindowSize{1920, 1080}, WindowSize{1000, 700},
+                      WindowSize{3000, 2250}, WindowSize{300, 1000}, WindowSize{161, 120}),
+    [](const ::testing::TestParamInfo<WindowSize>& Info) {
+      return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height);
+    });
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST_F(Pace, AnUnchangingPictureIsNotShownAndTheWaitSleepsInLongStretches) {
   PictureChanged = true;
   Run(10, 0.2e-6, false);
   EXPECT_EQ(PresentTimes.size(), 1u);
-  EXPECT_LE(Waits, 10 * 20 * 1.05) << "a computation that draws nothing wakes up twenty times a second at most";
+  EXPECT_LE(Waits, 10 * 20 * 1.05)
+      << "a computation that draws nothing wakes up twenty times a second at most";
 }
 
 TEST_F(Pace, AChangeAfterAQuietSpellIsShownAtOnce) {

@@ -1,9 +1,10 @@
 #include "FontFiles.h"
 
+#include <zlib.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <zlib.h>
 
 namespace {
 

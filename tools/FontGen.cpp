@@ -3,14 +3,14 @@
 // else from Terminus, else a plain box.
 //
 //   font_gen <vga.psf[.gz]> <terminus-cp437.pcf[.gz]> <output.cpp>
-#include "Cp437.h"
-#include "FontFiles.h"
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+
+#include "Cp437.h"
+#include "FontFiles.h"
 
 namespace {
 
@@ -55,10 +55,14 @@ std::array<Choice, 256> ChooseGlyphs(const PsfFont& Vga,
                                      const std::array<std::optional<Glyph>, 256>& Terminus) {
   std::array<Choice, 256> Result;
   for (int Byte = 0; Byte < 256; ++Byte) {
-    if (IsBlankCharacter(Byte)) Result[Byte] = {Glyph{}, Source::Blank};
-    else if (const std::optional<Glyph> Own = OwnVgaGlyph(Vga, Byte)) Result[Byte] = {*Own, Source::Vga};
-    else if (Terminus[Byte] && !IsEmpty(*Terminus[Byte])) Result[Byte] = {*Terminus[Byte], Source::Terminus};
-    else Result[Byte] = {Box, Source::Box};
+    if (IsBlankCharacter(Byte))
+      Result[Byte] = {Glyph{}, Source::Blank};
+    else if (const std::optional<Glyph> Own = OwnVgaGlyph(Vga, Byte))
+      Result[Byte] = {*Own, Source::Vga};
+    else if (Terminus[Byte] && !IsEmpty(*Terminus[Byte]))
+      Result[Byte] = {*Terminus[Byte], Source::Terminus};
+    else
+      Result[Byte] = {Box, Source::Box};
   }
   return Result;
 }

@@ -1,8 +1,8 @@
 // PSF1, the console font format: a 4-byte header, the glyphs, then for each glyph
 // the Unicode characters it shows.
-#include "FontFiles.h"
-
 #include <stdexcept>
+
+#include "FontFiles.h"
 
 namespace {
 
@@ -30,14 +30,13 @@ PsfFont ParsePsf(Bytes Data) {
   if (Height != CellHeight)
     throw std::runtime_error("has glyphs " + std::to_string(Height) + " rows high; " +
                              std::to_string(CellHeight) + " are needed");
-  if (!(Mode & (ModeHasTable | ModeHasSequences)))
-    throw std::runtime_error("has no Unicode table");
+  if (!(Mode & (ModeHasTable | ModeHasSequences))) throw std::runtime_error("has no Unicode table");
 
   const int Count = Mode & Mode512 ? 512 : 256;
   const std::size_t TableStart = 4 + static_cast<std::size_t>(Count) * CellHeight;
   if (Data.size() < TableStart)
-    throw std::runtime_error("is truncated: its " + std::to_string(Count) +
-                             " glyphs need " + std::to_string(TableStart) + " bytes");
+    throw std::runtime_error("is truncated: its " + std::to_string(Count) + " glyphs need " +
+                             std::to_string(TableStart) + " bytes");
 
   PsfFont Font;
   Font.Glyphs.resize(Count);
@@ -54,8 +53,10 @@ PsfFont ParsePsf(Bytes Data) {
       const std::uint32_t Value = Read16(Data, Offset);
       Offset += 2;
       if (Value == GlyphEnd) break;
-      if (Value == SequenceStart) InSequences = true;
-      else if (!InSequences) Font.GlyphOf.emplace(static_cast<char32_t>(Value), Index);
+      if (Value == SequenceStart)
+        InSequences = true;
+      else if (!InSequences)
+        Font.GlyphOf.emplace(static_cast<char32_t>(Value), Index);
     }
   }
   return Font;

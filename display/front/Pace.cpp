@@ -62,7 +62,8 @@ double PaceTick(PaceClock& Clock, const PaceActions& Actions, bool Idle) {
   Clock.KeyTaken = false;
   // The time is needed where the program may wait or show a frame; elsewhere
   // the last reading does, as the time since is well under a frame.
-  const bool MayWait = Changes ? Clock.Due >= Clock.NextFrame : Clock.Due - Clock.LastRead >= IdleAheadSeconds;
+  const bool MayWait =
+      Changes ? Clock.Due >= Clock.NextFrame : Clock.Due - Clock.LastRead >= IdleAheadSeconds;
   double Now = Clock.LastRead;
   if (Idle || (AfterKey && Changes) || MayWait || ++Clock.PollsSinceRead >= Clock.ReadEvery)
     Now = ReadClock(Clock, Actions);

@@ -18,9 +18,9 @@ constexpr double IdleAheadSeconds = 0.050;
 constexpr double Forever = std::numeric_limits<double>::infinity();
 
 struct PaceActions {
-  double (*Now)();                 // seconds of a steady clock
-  bool (*HasChanges)();            // the picture has changes not yet shown
-  void (*Present)();               // shows them
+  double (*Now)();       // seconds of a steady clock
+  bool (*HasChanges)();  // the picture has changes not yet shown
+  void (*Present)();     // shows them
   // Sleeps for Seconds (Forever: until an event), waking early for an event
   // that the program must see.
   void (*WaitForEvents)(double Seconds);

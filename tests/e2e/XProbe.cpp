@@ -62,7 +62,8 @@ std::uint32_t Field(const std::string& Data, int Index, bool Swap) {
   std::uint32_t Value = 0;
   for (int I = 0; I < 4; ++I) {
     const int Byte = Swap ? 3 - I : I;
-    Value = Value << 8 | static_cast<unsigned char>(Data[static_cast<std::size_t>(Index * 4 + Byte)]);
+    Value =
+        Value << 8 | static_cast<unsigned char>(Data[static_cast<std::size_t>(Index * 4 + Byte)]);
   }
   return Value;
 }
@@ -80,14 +81,19 @@ bool ReadDump(const char* Path, Screen& Into) {
   const std::string Data((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
   if (Data.size() < 100) return false;
   const bool Swap = Field(Data, 0, false) > 0xFFFF;  // the header is normally big-endian
-  const std::uint32_t HeaderSize = Field(Data, 0, Swap), Width = Field(Data, 4, Swap), Height = Field(Data, 5, Swap);
+  const std::uint32_t HeaderSize = Field(Data, 0, Swap), Width = Field(Data, 4, Swap),
+                      Height = Field(Data, 5, Swap);
   const std::uint32_t LsbFirst = Field(Data, 7, Swap) == 0, BitsPerPixel = Field(Data, 11, Swap);
   const std::uint32_t BytesPerLine = Field(Data, 12, Swap), ColourCount = Field(Data, 19, Swap);
-  const std::uint32_t Masks[3] = {Field(Data, 14, Swap), Field(Data, 15, Swap), Field(Data, 16, Swap)};
+  const std::uint32_t Masks[3] = {Field(Data, 14, Swap), Field(Data, 15, Swap),
+                                  Field(Data, 16, Swap)};
   const std::size_t Start = HeaderSize + ColourCount * 12u;
   const std::uint32_t BytesPerPixel = BitsPerPixel / 8;
-  if (BytesPerPixel < 2 || BytesPerPixel > 4 || Width == 0 || Width > 20000 || Height > 20000) return false;
-  if (Data.size() < Start + std::size_t{BytesPerLine} * Height || BytesPerLine < Width * BytesPerPixel) return false;
+  if (BytesPerPixel < 2 || BytesPerPixel > 4 || Width == 0 || Width > 20000 || Height > 20000)
+    return false;
+  if (Data.size() < Start + std::size_t{BytesPerLine} * Height ||
+      BytesPerLine < Width * BytesPerPixel)
+    return false;
   Into.Width = static_cast<int>(Width);
   Into.Height = static_cast<int>(Height);
   Into.Pixels.resize(std::size_t{Width} * Height);
@@ -96,10 +102,12 @@ bool ReadDump(const char* Path, Screen& Into) {
       const char* Bytes = &Data[Start + Y * BytesPerLine + X * BytesPerPixel];
       std::uint32_t Pixel = 0;
       for (std::uint32_t I = 0; I < BytesPerPixel; ++I) {
-        const std::uint32_t Byte = static_cast<unsigned char>(Bytes[LsbFirst ? BytesPerPixel - 1 - I : I]);
+        const std::uint32_t Byte =
+            static_cast<unsigned char>(Bytes[LsbFirst ? BytesPerPixel - 1 - I : I]);
         Pixel = Pixel << 8 | Byte;
       }
-      Into.Pixels[Y * Width + X] = Channel(Pixel, Masks[0]) << 16 | Channel(Pixel, Masks[1]) << 8 | Channel(Pixel, Masks[2]);
+      Into.Pixels[Y * Width + X] =
+          Channel(Pixel, Masks[0]) << 16 | Channel(Pixel, Masks[1]) << 8 | Channel(Pixel, Masks[2]);
     }
   return true;
 }

@@ -9,9 +9,9 @@ struct ScriptStep {
   enum class Action { Keys, KeysInSleep, Break, Pause, Close, Call, CallLater, Stop };
   long long After;  // key polls after the previous step (for the first: from the start)
   Action What;
-  std::vector<std::string> Keys;   // Keys, KeysInSleep: each a key string as PollKey returns it
-  std::function<void()> Call;      // Call, CallLater: the test may read the picture here
-  int Operations = 0;              // CallLater: how many service operations later
+  std::vector<std::string> Keys;  // Keys, KeysInSleep: each a key string as PollKey returns it
+  std::function<void()> Call;     // Call, CallLater: the test may read the picture here
+  int Operations = 0;             // CallLater: how many service operations later
 };
 
 ScriptStep AfterPolls(long long Polls, std::vector<std::string> Keys);
@@ -29,11 +29,11 @@ ScriptStep CallAfterOperations(long long Polls, int Operations, std::function<vo
 ScriptStep StopAfter(long long Polls);
 
 struct HeadlessResult {
-  int Status;            // the exit status, or -1 when the run was stopped by the script
-  bool ScriptRanOut;     // the program was still waiting when the script had nothing left
-                         // (or nothing but keys for a pause that never came)
-  long long Polls;       // key polls made
-  bool TextScreenClosed; // the character screen was given back at the end
+  int Status;             // the exit status, or -1 when the run was stopped by the script
+  bool ScriptRanOut;      // the program was still waiting when the script had nothing left
+                          // (or nothing but keys for a pause that never came)
+  long long Polls;        // key polls made
+  bool TextScreenClosed;  // the character screen was given back at the end
 };
 
 // Runs Entry (normally the program's entry) from a freshly reset state of the

@@ -15,7 +15,7 @@ struct ProgramEnded {
 
 std::vector<ScriptStep> Script;
 size_t NextStep;
-long long NextAt;   // the poll at which the next step is due
+long long NextAt;  // the poll at which the next step is due
 long long Polls;
 long long IdleLimit;
 bool Closed;

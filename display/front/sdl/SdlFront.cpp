@@ -1,6 +1,7 @@
 // The window front's seam: opens and closes the SDL window, reads its events and
 // keeps the pace; the picture is drawn by SdlPicture.cpp, the keys read by SdlKeys.cpp.
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <thread>
 
 #include "Front.h"
@@ -149,11 +149,13 @@ void WaitForEvents(double Seconds) {
 // taken as they come without ending the wait.
 void WaitForFrame(double Seconds) {
   const double Until = Now() + Seconds;
-  for (double Left = Seconds; Left > 0 && !FreshKeyWaiting() && !RequestPending; Left = Until - Now())
+  for (double Left = Seconds; Left > 0 && !FreshKeyWaiting() && !RequestPending;
+       Left = Until - Now())
     WaitOnce(Left);
 }
 
-constexpr PaceActions Actions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitForEvents, WaitForFrame};
+constexpr PaceActions Actions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitForEvents,
+                                 WaitForFrame};
 // The break and pause waits, which end at any event, keys waiting or not.
 constexpr PaceActions EventActions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitOnce};
 
@@ -200,7 +202,8 @@ void CatchLostDisplay() {
   if (!Xlib) return;
   using Handler = int (*)(void*);
   using SetHandler = Handler (*)(Handler);
-  if (auto Set = reinterpret_cast<SetHandler>(dlsym(Xlib, "XSetIOErrorHandler"))) Set(OnLostDisplay);
+  if (auto Set = reinterpret_cast<SetHandler>(dlsym(Xlib, "XSetIOErrorHandler")))
+    Set(OnLostDisplay);
   dlclose(Xlib);
 }
 
@@ -209,7 +212,8 @@ void CatchLostDisplay() {
 // desktop that is not there makes some libraries print messages of their own.
 const char* DisplayDrivers() {
   const bool X = std::getenv("DISPLAY") != nullptr;
-  const bool Wayland = std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
+  const bool Wayland =
+      std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
   if (X && Wayland) return "x11,wayland,kmsdrm";
   if (X) return "x11,kmsdrm";
   if (Wayland) return "wayland,kmsdrm";
@@ -248,13 +252,14 @@ void FrontOpen() {
   if (!DriverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) NoDisplay(SDL_GetError());
   const char* Driver = SDL_GetCurrentVideoDriver();
-  const bool Invisible = Driver && (std::strcmp(Driver, "offscreen") == 0 || std::strcmp(Driver, "dummy") == 0);
+  const bool Invisible =
+      Driver && (std::strcmp(Driver, "offscreen") == 0 || std::strcmp(Driver, "dummy") == 0);
   if (Invisible && !DriverChosen) NoDisplay("it would be invisible");
 
   int Width = 0, Height = 0;
   DefaultWindowSize(Width, Height);
-  Sdl::Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  Sdl::Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width,
+                                 Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!Sdl::Window) NoDisplay(SDL_GetError());
   // The picture is drawn into the window's surface, which SDL cannot make on every
   // screen (an X screen of depth 8 or 30): say so, rather than stay black.
@@ -268,7 +273,8 @@ void FrontOpen() {
 
   SDL_DisplayMode Mode{};
   const int Display = SDL_GetWindowDisplayIndex(Sdl::Window);
-  const double Rate = SDL_GetCurrentDisplayMode(Display < 0 ? 0 : Display, &Mode) == 0 ? Mode.refresh_rate : 0;
+  const double Rate =
+      SDL_GetCurrentDisplayMode(Display < 0 ? 0 : Display, &Mode) == 0 ? Mode.refresh_rate : 0;
   StartPace(Clock, Now(), Rate);
   WakeOnSignals();
   ReadEvents();

@@ -77,7 +77,8 @@ constexpr auto KeyOfScancode = [] {
   std::array<PhysicalKey, SDL_NUM_SCANCODES> Keys{};
   for (const ScancodeRun& Run : ScancodeRuns)
     for (int I = 0; I < Run.Length; ++I)
-      Keys[static_cast<std::size_t>(Run.First + I)] = static_cast<PhysicalKey>(static_cast<int>(Run.Key) + I);
+      Keys[static_cast<std::size_t>(Run.First + I)] =
+          static_cast<PhysicalKey>(static_cast<int>(Run.Key) + I);
   return Keys;
 }();
 
@@ -123,7 +124,8 @@ void Sdl::OnText(const char* Utf8) {
   if (!Text) return;
   const auto* Bytes = reinterpret_cast<const unsigned char*>(Text);
   for (;; Bytes += 4) {
-    const char32_t Character = Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<char32_t>(Bytes[3]) << 24;
+    const char32_t Character =
+        Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<char32_t>(Bytes[3]) << 24;
     if (Character == 0) break;
     const KeyOutcome Outcome = TranslateText(Character);
     DeliverKey(Outcome.Kind, Outcome.Code);

@@ -98,10 +98,12 @@ void PlacePicture(SDL_Surface* Surface) {
   SDL_FreeSurface(Shadow);
   Shadow = nullptr;
   if (Surface->format->BytesPerPixel != 4)
-    Shadow = SDL_CreateRGBSurfaceWithFormat(0, Surface->w, Surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    Shadow =
+        SDL_CreateRGBSurfaceWithFormat(0, Surface->w, Surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
   for (int Index = 0; Index < 16; ++Index) {
     const std::uint32_t Rgb = PaletteRgb[static_cast<std::size_t>(Index)];
-    Colours[Index] = SDL_MapRGB(Target()->format, (Rgb >> 16) & 0xFF, (Rgb >> 8) & 0xFF, Rgb & 0xFF);
+    Colours[Index] =
+        SDL_MapRGB(Target()->format, (Rgb >> 16) & 0xFF, (Rgb >> 8) & 0xFF, Rgb & 0xFF);
   }
 }
 
@@ -117,7 +119,8 @@ void ScaleRow(const unsigned char* Source, int X1, int X2, Uint32* Into) {
 
 void ScaleRowByTable(const unsigned char* Source, int First, int Last, Uint32* Into) {
   const int Left = Place.ColumnStart[0];
-  for (int C = First; C < Last; ++C) Into[C - First] = Colours[Source[Place.ColumnSource[static_cast<std::size_t>(C - Left)]]];
+  for (int C = First; C < Last; ++C)
+    Into[C - First] = Colours[Source[Place.ColumnSource[static_cast<std::size_t>(C - Left)]]];
 }
 
 // Writes a scaled row to the window surface. The surface is only read by the
@@ -125,9 +128,11 @@ void ScaleRowByTable(const unsigned char* Source, int First, int Last, Uint32* I
 // the cache first: the cost of a frame is then about that of filling its area.
 void WriteRow(Uint32* Into, const Uint32* From, int Count) {
 #if defined(__SSE2__)
-  for (; Count > 0 && (reinterpret_cast<std::uintptr_t>(Into) & 15) != 0; --Count) *Into++ = *From++;
+  for (; Count > 0 && (reinterpret_cast<std::uintptr_t>(Into) & 15) != 0; --Count)
+    *Into++ = *From++;
   for (; Count >= 4; Count -= 4, Into += 4, From += 4)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(Into), _mm_loadu_si128(reinterpret_cast<const __m128i*>(From)));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(Into),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(From)));
 #endif
   std::memcpy(Into, From, static_cast<std::size_t>(Count) * 4);
 }
@@ -182,7 +187,8 @@ bool FindChangedTiles(int Row, int First, int Last, bool* Changed) {
   for (int Y = Row * TileHeight; Y < (Row + 1) * TileHeight; ++Y) {
     if (std::memcmp(&Picture[Y][X1], &Shown[Y][X1], Span) == 0) continue;
     for (int Column = First; Column <= Last; ++Column)
-      if (!Changed[Column] && Differs(&Picture[Y][Column * TileWidth], &Shown[Y][Column * TileWidth]))
+      if (!Changed[Column] &&
+          Differs(&Picture[Y][Column * TileWidth], &Shown[Y][Column * TileWidth]))
         Changed[Column] = Any = true;
   }
   return Any;
@@ -217,7 +223,8 @@ int DrawChanges(const PixelRect& Changed) {
 void LogFrame(const SDL_Rect* Rects, int RectCount) {
   WindowFrameLog& Log = *FrameLog;
   const int Frame = Log.Frames.load(std::memory_order_relaxed);
-  if (Frame == WindowFrameLog::MaxFrames || Log.Rects + RectCount > WindowFrameLog::MaxRects) return;
+  if (Frame == WindowFrameLog::MaxFrames || Log.Rects + RectCount > WindowFrameLog::MaxRects)
+    return;
   Log.Width = Place.Width;
   Log.Height = Place.Height;
   Log.FrameAt[Frame] = {Sdl::Now(), Log.Rects, RectCount};
@@ -254,8 +261,8 @@ void Sdl::Present() {
   // Without a 32-bit surface to draw into there is nothing to show.
   if (!Target() || Target()->format->BytesPerPixel != 4) return;
   PixelRect Changed = TakeDirty();
-  Changed = {std::max(Changed.X1, 0), std::max(Changed.Y1, 0), std::min(Changed.X2, ScreenWidth - 1),
-             std::min(Changed.Y2, ScreenHeight - 1)};
+  Changed = {std::max(Changed.X1, 0), std::max(Changed.Y1, 0),
+             std::min(Changed.X2, ScreenWidth - 1), std::min(Changed.Y2, ScreenHeight - 1)};
   const SDL_Rect Whole = {0, 0, Surface->w, Surface->h};
   if (Redraw) {
     SDL_FillRect(Target(), nullptr, Colours[0]);

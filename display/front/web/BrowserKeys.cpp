@@ -48,7 +48,8 @@ PhysicalKey KeyOfCode(std::string_view Code) {
     return Code[5] == '0' ? Digit0 : Nth(Digit1, Code[5] - '1');
   if (Code.size() == 7 && Code.starts_with("Numpad") && IsDigit(Code[6]))
     return Nth(Numpad0, Code[6] - '0');
-  if ((Code.size() == 2 || Code.size() == 3) && Code[0] == 'F' && IsDigit(Code[1]) && Code[1] != '0') {
+  if ((Code.size() == 2 || Code.size() == 3) && Code[0] == 'F' && IsDigit(Code[1]) &&
+      Code[1] != '0') {
     int Number = Code[1] - '0';
     if (Code.size() == 3) {
       if (!IsDigit(Code[2])) return Other;
@@ -70,7 +71,8 @@ bool IsKeypadDigit(PhysicalKey Key) {
 bool IsKeyName(std::u32string_view Key) {
   if (Key.size() < 2) return false;
   for (char32_t C : Key)
-    if (!((C >= U'A' && C <= U'Z') || (C >= U'a' && C <= U'z') || (C >= U'0' && C <= U'9'))) return false;
+    if (!((C >= U'A' && C <= U'Z') || (C >= U'a' && C <= U'z') || (C >= U'0' && C <= U'9')))
+      return false;
   return true;
 }
 

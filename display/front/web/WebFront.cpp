@@ -88,8 +88,13 @@ void TakeKeys() {
   char Code[32];
   char32_t Key[32];
   for (int Flags; (Flags = PageTakeKey(Code, sizeof Code, Key, sizeof Key)) >= 0;) {
-    const BrowserKey Event{Code, Key, (Flags & ShiftFlag) != 0, (Flags & CtrlFlag) != 0,
-                           (Flags & AltFlag) != 0, (Flags & AltGraphFlag) != 0, (Flags & RepeatFlag) != 0};
+    const BrowserKey Event{Code,
+                           Key,
+                           (Flags & ShiftFlag) != 0,
+                           (Flags & CtrlFlag) != 0,
+                           (Flags & AltFlag) != 0,
+                           (Flags & AltGraphFlag) != 0,
+                           (Flags & RepeatFlag) != 0};
     DeliverBrowserKey(Event);
   }
   // A pause begins or ends only with a key.
