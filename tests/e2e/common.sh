@@ -111,3 +111,52 @@ StartOrbit() {
   xdotool key space
   WaitFor "the trail" 80 7 537 257 "0 11 14"
 }
+
+# EnterState STATE: from the title to that state: title, orbit, pause or break.
+EnterState() {
+  case $1 in
+    orbit) StartOrbit ;;
+    pause) StartOrbit; xdotool key Pause; sleep 0.3 ;;
+    break) xdotool key ctrl+Pause; WaitFor "*Break*" 0 182 55 195 "0 13" ;;
+  esac
+}
+
+# StartOnTerminal [ENV...]: starts the program on a pseudo-terminal of its own (script),
+# standard error to err, and waits for the title. TermPid is script's process,
+# ProgramPid the program's; the terminal's output goes to typescript.
+StartOnTerminal() {
+  # script runs the command through $SHELL, which need not exec it: exec it here,
+  # so that signals reach the program and not a shell around it.
+  local Quoted="'${Program//\'/\'\\\'\'}'"
+  # A shell without job control starts its background commands with SIGQUIT ignored,
+  # and the program keeps a signal ignored that it was started with: reset them all.
+  env --default-signal "$@" script -qefc "exec $Quoted 2>'$Work/err'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+  TermPid=$!
+  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+  [ -n "$Window" ] || Fail "no window appeared"
+  ProgramPid=$(ChildOf "$TermPid")
+  xdotool windowfocus --sync "$Window"
+  WaitFor "the title" 200 168 423 181 "0 13"
+}
+
+# What the program wrote to the terminal, without the lines script adds at the ends.
+TerminalSaw() { sed '1d;$d' "$Work/typescript" | tr -d '\n'; }
+Entered=$(printf '\033[?1049h\033[H\033[2J')
+Left=$(printf '\033[?1049l')
+
+# ExpectTerminal WHAT EXPECTED: the terminal saw exactly EXPECTED.
+ExpectTerminal() {
+  local Seen
+  Seen=$(TerminalSaw)
+  [ "$Seen" = "$2" ] || Fail "$1: the terminal saw '$(printf %s "$Seen" | od -An -c | tr -s ' ')'"
+}
+
+# WaitTerminal WHAT STATUS: the program on the terminal ends with STATUS.
+WaitTerminal() {
+  for _ in $(seq 100); do kill -0 "$TermPid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$TermPid" 2>/dev/null && Fail "$1: the program did not end"
+  wait "$TermPid"
+  local Status=$?
+  ProgramPid=""
+  [ "$Status" = "$2" ] || Fail "$1: exit status $Status, expected $2"
+}

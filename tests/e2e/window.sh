@@ -109,11 +109,7 @@ Close() {
   StartServer
   for State in title orbit pause break; do
     StartProgram
-    case $State in
-      orbit) StartOrbit ;;
-      pause) StartOrbit; xdotool key Pause; sleep 0.3 ;;
-      break) xdotool key ctrl+Pause; WaitFor "*Break*" 0 182 55 195 "0 13" ;;
-    esac
+    EnterState "$State"
     "$Probe" close "$Window" || Fail "could not send the close request"
     ExpectExit 0 "in the $State state"
   done
@@ -153,31 +149,17 @@ Terminal() {
   # On a terminal (a pseudo-terminal from script) the program switches to the
   # alternate screen, cleared, and back at the end, however it ends.
   StartServer
-  for Ending in close TERM INT; do
-    # script runs the command through $SHELL, which need not exec it: exec it
-    # here, so that the signal reaches the program and not a shell around it.
-    local Quoted="'${Program//\'/\'\\\'\'}'"
-    script -qefc "exec $Quoted" "$Work/typescript" </dev/null >/dev/null 2>&1 &
-    local Script=$!
-    Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
-    [ -n "$Window" ] || Fail "no window appeared"
-    xdotool windowfocus --sync "$Window"
-    WaitFor "the title" 200 168 423 181 "0 13"
+  for Ending in close TERM:143 INT:130; do
+    StartOnTerminal
     if [ "$Ending" = close ]; then
       "$Probe" close "$Window"
     else
-      kill -s "$Ending" "$(ChildOf "$Script")"
+      kill -s "${Ending%:*}" "$ProgramPid"
     fi
-    wait "$Script"
-    local Status=$? Expected=0
-    [ "$Ending" = TERM ] && Expected=143
-    [ "$Ending" = INT ] && Expected=130
-    [ "$Status" = "$Expected" ] || Fail "ended by $Ending: status $Status, expected $Expected"
-    # What the program wrote, between the lines that script adds at the start and the end.
-    local Output
-    Output=$(sed '1d;$d' "$Work/typescript" | tr -d '\n')
-    [ "$Output" = "$(printf '\033[?1049h\033[H\033[2J\033[?1049l')" ] ||
-      Fail "ended by $Ending: the terminal saw '$(printf %s "$Output" | od -An -c)', not the alternate screen cleared and left"
+    local Expected=${Ending#*:}
+    [ "$Ending" = close ] && Expected=0
+    WaitTerminal "ended by ${Ending%:*}" "$Expected"
+    ExpectTerminal "ended by ${Ending%:*}" "$Entered$Left"
   done
 }
 
