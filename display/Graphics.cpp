@@ -7,6 +7,7 @@
 
 #include "Display.h"
 #include "Picture.h"
+#include "Repeats.h"
 #include "Services.h"
 
 namespace {
@@ -72,6 +73,7 @@ struct Changes {
 
 void Plot(int X, int Y, unsigned char Colour, Changes& Changed) {
   if (Picture[Y][X] == Colour) return;
+  NoteChange(&Picture[Y][X], 1);
   Picture[Y][X] = Colour;
   Changed.Add(X, Y);
 }
@@ -117,6 +119,7 @@ void FillRow(int Y, int X1, int X2, unsigned char Colour, Changes& Changed) {
   while (Row[First] == Colour) ++First;
   int Last = X2;
   while (Row[Last] == Colour) --Last;
+  NoteChange(Row + First, Last - First + 1);
   std::memset(Row + First, Colour, static_cast<size_t>(Last - First + 1));
   Changed.AddRow(Y, First, Last);
 }
@@ -298,58 +301,9 @@ std::array<StepRange, 3> VisibleCircleSteps(int Cx, int Cy, int R) {
 // twice the screen always fits.
 int FillStack[2 * ScreenWidth * ScreenHeight + 1];
 
-}  // namespace
+// ---- The drawings, in pixels
 
-void ResetGraphics() {
-  Viewport = {0, 0, ScreenWidth - 1, ScreenHeight - 1};
-  WindowSet = false;
-  XMin = YMin = XMax = YMax = XScale = YScale = 0;
-}
-
-void SetViewport(int X1, int Y1, int X2, int Y2, int Fill, int Border) {
-  BeforeOperation();
-  if (!OnScreen(X1, Y1) || !OnScreen(X2, Y2) || X1 == X2 || Y1 == Y2 || !IsColour(Fill) ||
-      !IsColour(Border))
-    Fault();
-  if (X1 > X2) std::swap(X1, X2);
-  if (Y1 > Y2) std::swap(Y1, Y2);
-  Viewport = {X1, Y1, X2, Y2};
-  UpdateScales();
-  FillRect(Viewport, static_cast<unsigned char>(Fill));
-  auto B = static_cast<unsigned char>(Border);
-  Changes Changed;
-  for (int X = X1 - 1; X <= X2 + 1; ++X) {
-    PlotOnScreen(X, Y1 - 1, B, Changed);
-    PlotOnScreen(X, Y2 + 1, B, Changed);
-  }
-  for (int Y = Y1 - 1; Y <= Y2 + 1; ++Y) {
-    PlotOnScreen(X1 - 1, Y, B, Changed);
-    PlotOnScreen(X2 + 1, Y, B, Changed);
-  }
-  Changed.Mark();
-}
-
-void SetWindow(float X1, float Y1, float X2, float Y2) {
-  BeforeOperation();
-  if (X1 == X2 || Y1 == Y2) Fault();
-  XMin = std::fmin(X1, X2);
-  XMax = std::fmax(X1, X2);
-  YMin = std::fmin(Y1, Y2);
-  YMax = std::fmax(Y1, Y2);
-  WindowSet = true;
-  UpdateScales();
-}
-
-void ClearViewport() {
-  BeforeOperation();
-  FillRect(Viewport, 0);
-}
-
-void Circle(float X, float Y, float Radius, int Colour) {
-  BeforeOperation();
-  if (!IsColour(Colour)) Fault();
-  const int Cx = MapX(X), Cy = MapY(Y), R = MapRadius(Radius);
-  const auto C = static_cast<unsigned char>(Colour);
+void DrawCircle(int Cx, int Cy, int R, unsigned char C) {
   Changes Changed;
   const int Reach = R < 0 ? -R : R;
   // A circle wholly in the viewport, as the program's are, needs no clipping.
@@ -410,11 +364,7 @@ void Circle(float X, float Y, float Radius, int Colour) {
   Changed.Mark();
 }
 
-void Paint(float X, float Y, int Colour) {
-  BeforeOperation();
-  if (!IsColour(Colour)) Fault();
-  const int Sx = MapX(X), Sy = MapY(Y);
-  const auto C = static_cast<unsigned char>(Colour);
+void DrawPaint(int Sx, int Sy, unsigned char C) {
   if (!InViewport(Sx, Sy) || Picture[Sy][Sx] == C) return;
   // Row by row: a seed's whole run of pixels without the colour is filled at once,
   // and each run that touches it in the rows above and below becomes a seed.
@@ -429,6 +379,7 @@ void Paint(float X, float Y, int Colour) {
     if (Row[Left] == C) continue;  // filled since it was seeded
     while (Left > Viewport.X1 && Row[Left - 1] != C) --Left;
     const int Right = FindColour(Row, Left, Viewport.X2, C) - 1;
+    NoteChange(Row + Left, Right - Left + 1);
     std::memset(Row + Left, C, static_cast<size_t>(Right - Left + 1));
     Changed.AddRow(Py, Left, Right);
     for (const int Ny : {Py - 1, Py + 1}) {
@@ -442,12 +393,9 @@ void Paint(float X, float Y, int Colour) {
   Changed.Mark();
 }
 
-void Line(float X1, float Y1, float X2, float Y2, int Colour) {
-  BeforeOperation();
-  if (!IsColour(Colour)) Fault();
-  const LineWalk Walk = StartLineWalk(MapX(X1), MapY(Y1), MapX(X2), MapY(Y2));
+void DrawLine(int Ax, int Ay, int Bx, int By, unsigned char C) {
+  const LineWalk Walk = StartLineWalk(Ax, Ay, Bx, By);
   if (Walk.Steps < 0) return;
-  const auto C = static_cast<unsigned char>(Colour);
   // Walked along its major axis (x when Dx >= Dy) in runs: between two steps along
   // the minor axis come Runs or Runs + 1 steps along the major one, so each run
   // costs one decision, not one a step. Error is kept so that a major step is next
@@ -465,6 +413,7 @@ void Line(float X1, float Y1, float X2, float Y2, int Colour) {
   unsigned char* Last = nullptr;
   auto Visit = [&](unsigned char* At) {
     if (*At == C) return;
+    NoteChange(At, 1);
     *At = C;
     if (!First) First = At;
     Last = At;
@@ -523,4 +472,88 @@ void Line(float X1, float Y1, float X2, float Y2, int Colour) {
   const int LastX = Offset(Last) % ScreenWidth, LastY = Offset(Last) / ScreenWidth;
   MarkDirty(std::min(FirstX, LastX), std::min(FirstY, LastY), std::max(FirstX, LastX),
             std::max(FirstY, LastY));
+}
+
+}  // namespace
+
+void Draw(const Drawing& Op) {
+  switch (Op.What) {
+    case Drawing::Circle: DrawCircle(Op.A, Op.B, Op.C, Op.Colour); break;
+    case Drawing::Line: DrawLine(Op.A, Op.B, Op.C, Op.D, Op.Colour); break;
+    case Drawing::Paint: DrawPaint(Op.A, Op.B, Op.Colour); break;
+    case Drawing::ClearViewport: FillRect(Viewport, 0); break;
+  }
+}
+
+// ---- The operations
+
+namespace {
+
+// Checked, then drawn unless it repeats a pass that changed nothing.
+void Drawn(Drawing::Kind What, int Colour, int A = 0, int B = 0, int C = 0, int D = 0) {
+  if (!IsColour(Colour)) Fault();
+  const Drawing Op = {What, static_cast<unsigned char>(Colour), A, B, C, D};
+  if (!SkipIfRepeated(Op)) Draw(Op);
+}
+
+}  // namespace
+
+void ResetGraphics() {
+  Viewport = {0, 0, ScreenWidth - 1, ScreenHeight - 1};
+  WindowSet = false;
+  XMin = YMin = XMax = YMax = XScale = YScale = 0;
+}
+
+void SetViewport(int X1, int Y1, int X2, int Y2, int Fill, int Border) {
+  BeforeOperation();
+  if (!OnScreen(X1, Y1) || !OnScreen(X2, Y2) || X1 == X2 || Y1 == Y2 || !IsColour(Fill) ||
+      !IsColour(Border))
+    Fault();
+  if (X1 > X2) std::swap(X1, X2);
+  if (Y1 > Y2) std::swap(Y1, Y2);
+  Viewport = {X1, Y1, X2, Y2};
+  UpdateScales();
+  FillRect(Viewport, static_cast<unsigned char>(Fill));
+  auto B = static_cast<unsigned char>(Border);
+  Changes Changed;
+  for (int X = X1 - 1; X <= X2 + 1; ++X) {
+    PlotOnScreen(X, Y1 - 1, B, Changed);
+    PlotOnScreen(X, Y2 + 1, B, Changed);
+  }
+  for (int Y = Y1 - 1; Y <= Y2 + 1; ++Y) {
+    PlotOnScreen(X1 - 1, Y, B, Changed);
+    PlotOnScreen(X2 + 1, Y, B, Changed);
+  }
+  Changed.Mark();
+}
+
+void SetWindow(float X1, float Y1, float X2, float Y2) {
+  BeforeOperation();
+  if (X1 == X2 || Y1 == Y2) Fault();
+  XMin = std::fmin(X1, X2);
+  XMax = std::fmax(X1, X2);
+  YMin = std::fmin(Y1, Y2);
+  YMax = std::fmax(Y1, Y2);
+  WindowSet = true;
+  UpdateScales();
+}
+
+void ClearViewport() {
+  BeforeOperation(true);
+  Drawn(Drawing::ClearViewport, 0);
+}
+
+void Circle(float X, float Y, float Radius, int Colour) {
+  BeforeOperation(true);
+  Drawn(Drawing::Circle, Colour, MapX(X), MapY(Y), MapRadius(Radius));
+}
+
+void Paint(float X, float Y, int Colour) {
+  BeforeOperation(true);
+  Drawn(Drawing::Paint, Colour, MapX(X), MapY(Y));
+}
+
+void Line(float X1, float Y1, float X2, float Y2, int Colour) {
+  BeforeOperation(true);
+  Drawn(Drawing::Line, Colour, MapX(X1), MapY(Y1), MapX(X2), MapY(Y2));
 }

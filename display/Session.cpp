@@ -6,6 +6,7 @@
 #include "Front.h"
 #include "Keyboard.h"
 #include "Picture.h"
+#include "Repeats.h"
 #include "Services.h"
 
 namespace {
@@ -65,18 +66,25 @@ void ActOnRequests() {
 
 }  // namespace
 
-void BeforeOperation() {
+void BeforeOperation(bool Repeatable) {
   ++Operations;
+  // The front may show the picture, and a request may print on it.
   if (--PumpCountdown <= 0) {
     PumpCountdown = OperationsPerPump;
+    DrawSkipped();
     FrontPump();
   }
-  if (RequestPending) ActOnRequests();
+  if (RequestPending) {
+    DrawSkipped();
+    ActOnRequests();
+  }
+  if (!Repeatable) StopRepeats();
 }
 
 void PumpAfterOperations(int Count) { PumpCountdown = Count < 1 ? 1 : Count; }
 
 void Fault() {
+  StopRepeats();
   Ending = true;
   ClearTypeAhead();
   SetMessageColour();
@@ -86,6 +94,7 @@ void Fault() {
 }
 
 void EndWithStatus(int Status) {
+  DrawSkipped();
   FrontClose();
   FrontExit(Status);
 }
@@ -96,6 +105,7 @@ void ResetServices() {
   ResetGraphics();
   ResetText();
   ResetKeyboard();
+  ResetRepeats();
   PumpCountdown = OperationsPerPump;
   Operations = OperationsAtPoll = 0;
   Ending = false;
@@ -116,7 +126,8 @@ void SetGraphicsMode() {
 }
 
 std::string PollKey() {
-  BeforeOperation();
+  BeforeOperation(true);
+  EndPass();
   // Only polls since the last one: the program is waiting for a key.
   const bool Idle = Operations - OperationsAtPoll == 1;
   OperationsAtPoll = Operations;
