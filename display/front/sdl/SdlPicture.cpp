@@ -137,33 +137,39 @@ void WriteRow(Uint32* Into, const Uint32* From, int Count) {
   std::memcpy(Into, From, static_cast<std::size_t>(Count) * 4);
 }
 
-// Scales the shown pixels of the inclusive source rectangle into the target and
-// returns the window rectangle they cover. Each source row is scaled once and
-// written to each window row of its block.
-SDL_Rect DrawShown(int X1, int Y1, int X2, int Y2) {
+// Scales columns X1 to X2 of shown row Y into the target: the row is scaled once
+// and written to each window row of its block.
+void DrawShownRow(int Y, int X1, int X2) {
   SDL_Surface* Into = Target();
   const int Left = Place.ColumnStart[X1];
   const int Right = Place.ColumnStart[X2 + 1];
-  auto* Pixels = static_cast<Uint8*>(Into->pixels);
+  const int Top = Place.RowStart[Y];
+  const int Bottom = Place.RowStart[Y + 1];
+  if (Top == Bottom || Left == Right) return;
   Uint32* Row = Place.Scaled.data() + Left;
-  for (int Y = Y1; Y <= Y2; ++Y) {
-    const int Top = Place.RowStart[Y];
-    const int Bottom = Place.RowStart[Y + 1];
-    if (Top == Bottom || Left == Right) continue;
-    switch (Place.BlockWidth) {
-      case 1: ScaleRow<1>(Shown[Y], X1, X2, Row); break;
-      case 2: ScaleRow<2>(Shown[Y], X1, X2, Row); break;
-      case 3: ScaleRow<3>(Shown[Y], X1, X2, Row); break;
-      case 4: ScaleRow<4>(Shown[Y], X1, X2, Row); break;
-      default: ScaleRowByTable(Shown[Y], Left, Right, Row); break;
-    }
-    for (int Line = Top; Line < Bottom; ++Line)
-      WriteRow(reinterpret_cast<Uint32*>(Pixels + Line * Into->pitch) + Left, Row, Right - Left);
+  switch (Place.BlockWidth) {
+    case 1: ScaleRow<1>(Shown[Y], X1, X2, Row); break;
+    case 2: ScaleRow<2>(Shown[Y], X1, X2, Row); break;
+    case 3: ScaleRow<3>(Shown[Y], X1, X2, Row); break;
+    case 4: ScaleRow<4>(Shown[Y], X1, X2, Row); break;
+    default: ScaleRowByTable(Shown[Y], Left, Right, Row); break;
   }
+  auto* Pixels = static_cast<Uint8*>(Into->pixels);
+  for (int Line = Top; Line < Bottom; ++Line)
+    WriteRow(reinterpret_cast<Uint32*>(Pixels + Line * Into->pitch) + Left, Row, Right - Left);
+}
+
+// The window rectangle that the inclusive source rectangle covers.
+SDL_Rect WindowRect(int X1, int Y1, int X2, int Y2) {
+  return {Place.ColumnStart[X1], Place.RowStart[Y1],
+          Place.ColumnStart[X2 + 1] - Place.ColumnStart[X1],
+          Place.RowStart[Y2 + 1] - Place.RowStart[Y1]};
+}
+
+void FinishWrites() {
 #if defined(__SSE2__)
   _mm_sfence();  // the rows are in memory before the server is told to read them
 #endif
-  return {Left, Place.RowStart[Y1], Right - Left, Place.RowStart[Y2 + 1] - Place.RowStart[Y1]};
 }
 
 // One row of a tile, in two words.
@@ -194,6 +200,23 @@ bool FindChangedTiles(int Row, int First, int Last, bool* Changed) {
   return Any;
 }
 
+// Takes the pixels of row Y from X1 to X2 (whole words) into Shown, and draws the
+// words that changed: the window is sent whole tiles, but only what changed in
+// them is written, as writing the window's memory is the dearest part of a frame.
+void DrawChangedWords(int Y, int X1, int X2) {
+  static_assert(TileWidth % 8 == 0);
+  const unsigned char* Now = Picture[Y];
+  unsigned char* Was = Shown[Y];
+  auto Same = [&](int X) { return std::memcmp(Now + X, Was + X, 8) == 0; };
+  for (int X = X1; X <= X2; X += 8) {
+    if (Same(X)) continue;
+    const int First = X;
+    while (X + 8 <= X2 && !Same(X + 8)) X += 8;
+    std::memcpy(Was + First, Now + First, static_cast<std::size_t>(X + 8 - First));
+    DrawShownRow(Y, First, X + 7);
+  }
+}
+
 // Takes the changed tiles within the dirty rectangle into Shown and the target;
 // returns how many runs of them it drew.
 int DrawChanges(const PixelRect& Changed) {
@@ -212,11 +235,11 @@ int DrawChanges(const PixelRect& Changed) {
       }
       const int X1 = First * TileWidth, X2 = Column * TileWidth - 1;
       const int Y1 = Row * TileHeight, Y2 = Y1 + TileHeight - 1;
-      for (int Y = Y1; Y <= Y2; ++Y)
-        std::memcpy(&Shown[Y][X1], &Picture[Y][X1], static_cast<std::size_t>(X2 - X1 + 1));
-      Runs[RunCount++] = DrawShown(X1, Y1, X2, Y2);
+      for (int Y = Y1; Y <= Y2; ++Y) DrawChangedWords(Y, X1, X2);
+      Runs[RunCount++] = WindowRect(X1, Y1, X2, Y2);
     }
   }
+  FinishWrites();
   return RunCount;
 }
 
@@ -267,7 +290,8 @@ void Sdl::Present() {
   if (Redraw) {
     SDL_FillRect(Target(), nullptr, Colours[0]);
     std::memcpy(Shown, Picture, sizeof Shown);
-    DrawShown(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    for (int Y = 0; Y < ScreenHeight; ++Y) DrawShownRow(Y, 0, ScreenWidth - 1);
+    FinishWrites();
     Redraw = Reshowing = false;
     UpdateWindow(&Whole, 1);
     return;
