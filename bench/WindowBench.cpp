@@ -265,7 +265,21 @@ const char* PhaseNames[PhaseCount] = {"waiting at the title", "scene 1, first re
 
 struct Figures {
   double Cpu = 0, Polls = 0, Frames = 0, Wakes = 0;
+  double Area = 0;  // window pixels sent a second, in millions
 };
+
+// The window pixels of the program's frames shown from From to To, in millions.
+double AreaShown(double From, double To) {
+  const WindowFrameLog& Log = Bench->Logs[Bench->Writing];
+  double Pixels = 0;
+  for (int I = 0; I < Log.Frames.load(); ++I) {
+    const WindowFrameLog::Frame& Frame = Log.FrameAt[I];
+    if (Frame.Seconds < From || Frame.Seconds >= To) continue;
+    for (int R = Frame.FirstRect; R < Frame.FirstRect + Frame.RectCount; ++R)
+      Pixels += static_cast<double>(Log.RectAt[R].w) * Log.RectAt[R].h;
+  }
+  return Pixels / 1e6;
+}
 
 struct Sample {
   double Time, Cpu;
@@ -288,6 +302,7 @@ void Measure(pid_t Program, pid_t Floor, double Seconds, Figures& ProgramOut, Fi
     *Out[I] = {100 * (To[I].Cpu - From[I].Cpu) / Span, (To[I].Polls - From[I].Polls) / Span,
                (To[I].Presents - From[I].Presents) / Span, (To[I].Wakes - From[I].Wakes) / Span};
   }
+  ProgramOut.Area = AreaShown(From[0].Time, To[0].Time) / (To[0].Time - From[0].Time);
 }
 
 // While the floor runs beside the program, its window gets the same keys: they
@@ -571,8 +586,8 @@ int main(int ArgumentCount, char** Arguments) {
       "Beside it, at the same time and with the same keys, the floor: a minimal loop that\n"
       "shows the rectangles of the run before at the same times in a window of the same\n"
       "size, in an X server of its own. Ratio: orbits/floor, the median of the runs'.\n\n");
-  std::printf("%-27s %8s %8s %8s %9s %9s %7s\n", "", "polls/s", "frames/s", "wakes/s", "orbits",
-              "floor", "ratio");
+  std::printf("%-27s %8s %8s %8s %8s %9s %9s %7s\n", "", "polls/s", "frames/s", "wakes/s", "Mpx/s",
+              "orbits", "floor", "ratio");
   for (int P = 0; P < PhaseCount; ++P) {
     const double Cpu = MedianOf(Program[P], &Figures::Cpu),
                  FloorCpu = MedianOf(Floor[P], &Figures::Cpu);
@@ -583,9 +598,10 @@ int main(int ArgumentCount, char** Arguments) {
     char Ratio[16] = "-";
     if (Ratios.size() * 2 > Program[P].size())
       std::snprintf(Ratio, sizeof Ratio, "%.2f", Median(Ratios));
-    std::printf("%-27s %8.0f %8.1f %8.1f %7.2f %% %7.2f %% %7s\n", PhaseNames[P],
+    std::printf("%-27s %8.0f %8.1f %8.1f %8.2f %7.2f %% %7.2f %% %7s\n", PhaseNames[P],
                 MedianOf(Program[P], &Figures::Polls), MedianOf(Program[P], &Figures::Frames),
-                MedianOf(Program[P], &Figures::Wakes), Cpu, FloorCpu, Ratio);
+                MedianOf(Program[P], &Figures::Wakes), MedianOf(Program[P], &Figures::Area), Cpu,
+                FloorCpu, Ratio);
   }
   std::printf("\n%-27s %21s %21s\n", "from a key to the screen", "orbits median / p95",
               "floor median / p95");
