@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,7 +66,12 @@ void End(int Status) {
   EndAsked = true;
 }
 
-void ReadWindowSize();  // at the end of this file, after the window system's header
+// At the end of this file, after the window system's header.
+void ReadWindowSize();
+void FindXConnection();
+// Sleeps until data comes from the X server or a signal, Seconds at most.
+enum class XWait { NoX, Quiet, Woken };
+XWait WaitForX(double Seconds);
 
 void OnWindowEvent(const SDL_WindowEvent& Event) {
   switch (Event.event) {
@@ -146,12 +152,27 @@ void WaitForEvents(double Seconds) {
 }
 
 // Until the next frame. Other events (a held key's repeats, the mouse) are
-// taken as they come without ending the wait.
+// taken as they come without ending the wait. Under X it sleeps on the server's
+// connection itself: the window library's own wait reads the connection about ten
+// times over, and this wait comes sixty times a second while the orbit is traced.
 void WaitForFrame(double Seconds) {
   const double Until = Now() + Seconds;
   for (double Left = Seconds; Left > 0 && !FreshKeyWaiting() && !RequestPending;
-       Left = Until - Now())
-    WaitOnce(Left);
+       Left = Until - Now()) {
+    const XWait Waited = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ? XWait::NoX : WaitForX(Left);
+    if (Waited == XWait::NoX) {
+      WaitOnce(Left);
+      continue;
+    }
+    Bump(Counters->Wakes);
+    if (Waited == XWait::Woken) {
+      ReadEvents();
+    } else {
+      // Nothing came: the events are as read.
+      TakeSignal();
+      LastRead = Now();
+    }
+  }
 }
 
 constexpr PaceActions Actions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitForEvents,
@@ -264,7 +285,10 @@ void FrontOpen() {
   // The picture is drawn into the window's surface, which SDL cannot make on every
   // screen (an X screen of depth 8 or 30): say so, rather than stay black.
   if (!SDL_GetWindowSurface(Sdl::Window)) NoDisplay(SDL_GetError());
-  if (Driver && std::strcmp(Driver, "x11") == 0) CatchLostDisplay();
+  if (Driver && std::strcmp(Driver, "x11") == 0) {
+    CatchLostDisplay();
+    FindXConnection();
+  }
   ReadWindowSize();
   SDL_SetWindowMinimumSize(Sdl::Window, 160, 120);
   SDL_StartTextInput();
@@ -380,6 +404,40 @@ void ReadWindowSize() {
     }
   }
   dlclose(Xlib);
+}
+
+// The connection to the X server, through the loaded Xlib.
+struct XConnection {
+  void* Display = nullptr;
+  int Fd = -1;
+  int (*EventsQueued)(void*, int) = nullptr;
+};
+XConnection X;
+
+void FindXConnection() {
+  SDL_SysWMinfo Info;
+  SDL_VERSION(&Info.version);
+  if (!SDL_GetWindowWMInfo(Sdl::Window, &Info) || Info.subsystem != SDL_SYSWM_X11) return;
+  void* Xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!Xlib) return;
+  auto Number = reinterpret_cast<int (*)(void*)>(dlsym(Xlib, "XConnectionNumber"));
+  auto Queued = reinterpret_cast<int (*)(void*, int)>(dlsym(Xlib, "XEventsQueued"));
+  // The library stays loaded as long as the window library uses it.
+  dlclose(Xlib);
+  if (!Number || !Queued) return;
+  X = {Info.info.x11.display, Number(Info.info.x11.display), Queued};
+}
+
+XWait WaitForX(double Seconds) {
+  if (!X.EventsQueued) return XWait::NoX;
+  // Whatever is already read or buffered counts: flushed, read without waiting,
+  // and the events Xlib holds counted, in one call.
+  if (X.EventsQueued(X.Display, QueuedAfterFlush) > 0) return XWait::Woken;
+  const auto Whole = static_cast<time_t>(Seconds);
+  const timespec Timeout = {Whole, static_cast<long>((Seconds - static_cast<double>(Whole)) * 1e9)};
+  pollfd Wait = {X.Fd, POLLIN, 0};
+  // A signal ends it too.
+  return ppoll(&Wait, 1, &Timeout, nullptr) == 0 ? XWait::Quiet : XWait::Woken;
 }
 
 }  // namespace
