@@ -1,9 +1,5 @@
 // The window front's picture: the 640x350 palette indices scaled into the window
 // surface, 4:3 between black bars, redrawing only the tiles that changed.
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -123,20 +119,6 @@ void ScaleRowByTable(const unsigned char* Source, int First, int Last, Uint32* I
     Into[C - First] = Colours[Source[Place.ColumnSource[static_cast<std::size_t>(C - Left)]]];
 }
 
-// Writes a scaled row to the window surface. The surface is only read by the
-// display server, so the row goes straight to memory without being read into
-// the cache first: the cost of a frame is then about that of filling its area.
-void WriteRow(Uint32* Into, const Uint32* From, int Count) {
-#if defined(__SSE2__)
-  for (; Count > 0 && (reinterpret_cast<std::uintptr_t>(Into) & 15) != 0; --Count)
-    *Into++ = *From++;
-  for (; Count >= 4; Count -= 4, Into += 4, From += 4)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(Into),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(From)));
-#endif
-  std::memcpy(Into, From, static_cast<std::size_t>(Count) * 4);
-}
-
 // Scales columns X1 to X2 of shown row Y into the target: the row is scaled once
 // and written to each window row of its block.
 void DrawShownRow(int Y, int X1, int X2) {
@@ -155,8 +137,9 @@ void DrawShownRow(int Y, int X1, int X2) {
     default: ScaleRowByTable(Shown[Y], Left, Right, Row); break;
   }
   auto* Pixels = static_cast<Uint8*>(Into->pixels);
+  const auto Bytes = static_cast<std::size_t>(Right - Left) * sizeof(Uint32);
   for (int Line = Top; Line < Bottom; ++Line)
-    WriteRow(reinterpret_cast<Uint32*>(Pixels + Line * Into->pitch) + Left, Row, Right - Left);
+    std::memcpy(reinterpret_cast<Uint32*>(Pixels + Line * Into->pitch) + Left, Row, Bytes);
 }
 
 // The window rectangle that the inclusive source rectangle covers.
@@ -164,12 +147,6 @@ SDL_Rect WindowRect(int X1, int Y1, int X2, int Y2) {
   return {Place.ColumnStart[X1], Place.RowStart[Y1],
           Place.ColumnStart[X2 + 1] - Place.ColumnStart[X1],
           Place.RowStart[Y2 + 1] - Place.RowStart[Y1]};
-}
-
-void FinishWrites() {
-#if defined(__SSE2__)
-  _mm_sfence();  // the rows are in memory before the server is told to read them
-#endif
 }
 
 // One row of a tile, in two words.
@@ -239,7 +216,6 @@ int DrawChanges(const PixelRect& Changed) {
       Runs[RunCount++] = WindowRect(X1, Y1, X2, Y2);
     }
   }
-  FinishWrites();
   return RunCount;
 }
 
@@ -291,7 +267,6 @@ void Sdl::Present() {
     SDL_FillRect(Target(), nullptr, Colours[0]);
     std::memcpy(Shown, Picture, sizeof Shown);
     for (int Y = 0; Y < ScreenHeight; ++Y) DrawShownRow(Y, 0, ScreenWidth - 1);
-    FinishWrites();
     Redraw = Reshowing = false;
     UpdateWindow(&Whole, 1);
     return;
