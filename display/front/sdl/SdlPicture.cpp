@@ -149,59 +149,45 @@ SDL_Rect WindowRect(int X1, int Y1, int X2, int Y2) {
           Place.RowStart[Y2 + 1] - Place.RowStart[Y1]};
 }
 
-// One row of a tile, in two words.
-bool Differs(const unsigned char* A, const unsigned char* B) {
-  static_assert(TileWidth == 16);
-  std::uint64_t A0, A1, B0, B1;
-  std::memcpy(&A0, A, 8);
-  std::memcpy(&A1, A + 8, 8);
-  std::memcpy(&B0, B, 8);
-  std::memcpy(&B1, B + 8, 8);
-  return ((A0 ^ B0) | (A1 ^ B1)) != 0;
-}
-
-// Marks the tiles of one row of tiles, from column First to Last, whose pixels
-// differ from those shown; returns whether any do. A whole pixel row is compared
-// first, as in most of them nothing changed.
-bool FindChangedTiles(int Row, int First, int Last, bool* Changed) {
-  const int X1 = First * TileWidth;
-  const std::size_t Span = static_cast<std::size_t>((Last + 1) * TileWidth - X1);
+// Takes the changed pixels of one row of tiles, from tile column First to Last,
+// into Shown and draws them, marking the tiles they are in; returns whether any
+// changed. The window is sent whole tiles, but only the eight-pixel words that
+// changed are written to it, as writing the window's memory is the dearest part
+// of a frame. A whole pixel row is compared first, as in most of them nothing
+// changed.
+bool DrawChangedPixels(int Row, int First, int Last, bool* Changed) {
+  static_assert(TileWidth % 8 == 0);
+  const int X1 = First * TileWidth, X2 = (Last + 1) * TileWidth - 1;
   bool Any = false;
   for (int Y = Row * TileHeight; Y < (Row + 1) * TileHeight; ++Y) {
-    if (std::memcmp(&Picture[Y][X1], &Shown[Y][X1], Span) == 0) continue;
-    for (int Column = First; Column <= Last; ++Column)
-      if (!Changed[Column] &&
-          Differs(&Picture[Y][Column * TileWidth], &Shown[Y][Column * TileWidth]))
-        Changed[Column] = Any = true;
+    const unsigned char* Now = Picture[Y];
+    unsigned char* Was = Shown[Y];
+    if (std::memcmp(Now + X1, Was + X1, static_cast<std::size_t>(X2 - X1 + 1)) == 0) continue;
+    auto Same = [&](int X) { return std::memcmp(Now + X, Was + X, 8) == 0; };
+    for (int X = X1; X <= X2; X += 8) {
+      if (Same(X)) continue;
+      const int From = X;
+      Changed[X / TileWidth] = true;
+      while (X + 8 <= X2 && !Same(X + 8)) {
+        X += 8;
+        Changed[X / TileWidth] = true;
+      }
+      std::memcpy(Was + From, Now + From, static_cast<std::size_t>(X + 8 - From));
+      DrawShownRow(Y, From, X + 7);
+      Any = true;
+    }
   }
   return Any;
 }
 
-// Takes the pixels of row Y from X1 to X2 (whole words) into Shown, and draws the
-// words that changed: the window is sent whole tiles, but only what changed in
-// them is written, as writing the window's memory is the dearest part of a frame.
-void DrawChangedWords(int Y, int X1, int X2) {
-  static_assert(TileWidth % 8 == 0);
-  const unsigned char* Now = Picture[Y];
-  unsigned char* Was = Shown[Y];
-  auto Same = [&](int X) { return std::memcmp(Now + X, Was + X, 8) == 0; };
-  for (int X = X1; X <= X2; X += 8) {
-    if (Same(X)) continue;
-    const int First = X;
-    while (X + 8 <= X2 && !Same(X + 8)) X += 8;
-    std::memcpy(Was + First, Now + First, static_cast<std::size_t>(X + 8 - First));
-    DrawShownRow(Y, First, X + 7);
-  }
-}
-
-// Takes the changed tiles within the dirty rectangle into Shown and the target;
-// returns how many runs of them it drew.
+// Takes what changed within the dirty rectangle into Shown and the target;
+// returns how many runs of changed tiles it drew.
 int DrawChanges(const PixelRect& Changed) {
   int RunCount = 0;
   const int FirstColumn = Changed.X1 / TileWidth, LastColumn = Changed.X2 / TileWidth;
   for (int Row = Changed.Y1 / TileHeight; Row <= Changed.Y2 / TileHeight; ++Row) {
     bool TileChanged[TileColumns] = {};
-    if (!FindChangedTiles(Row, FirstColumn, LastColumn, TileChanged)) continue;
+    if (!DrawChangedPixels(Row, FirstColumn, LastColumn, TileChanged)) continue;
     int Column = FirstColumn;
     while (Column <= LastColumn) {
       const int First = Column;
@@ -210,10 +196,9 @@ int DrawChanges(const PixelRect& Changed) {
         ++Column;
         continue;
       }
-      const int X1 = First * TileWidth, X2 = Column * TileWidth - 1;
-      const int Y1 = Row * TileHeight, Y2 = Y1 + TileHeight - 1;
-      for (int Y = Y1; Y <= Y2; ++Y) DrawChangedWords(Y, X1, X2);
-      Runs[RunCount++] = WindowRect(X1, Y1, X2, Y2);
+      const int Y1 = Row * TileHeight;
+      Runs[RunCount++] =
+          WindowRect(First * TileWidth, Y1, Column * TileWidth - 1, Y1 + TileHeight - 1);
     }
   }
   return RunCount;
