@@ -14,13 +14,6 @@
 
 namespace {
 
-std::function<void()> Body;
-
-void RunBody() {
-  Body();
-  EndProgram();
-}
-
 // The program's frame: the light-blue screen, the bordered viewport and the window.
 void SetUpFrame() {
   SetGraphicsMode();
@@ -106,7 +99,7 @@ TEST_P(ChangedArea, EveryChangedPixelLiesInTheReportedRectangle) {
   const Case& C = GetParam();
   std::string Before, After;
   PixelRect Reported{};
-  Body = [&] {
+  RunProgramBody([&] {
     SetUpFrame();
     if (C.Prepare) C.Prepare();
     TakeDirty();
@@ -114,8 +107,7 @@ TEST_P(ChangedArea, EveryChangedPixelLiesInTheReportedRectangle) {
     C.Operation();
     Reported = TakeDirty();
     After = PictureSnapshot();
-  };
-  RunHeadless(RunBody, {});
+  });
   int Changed = 0, Outside = 0;
   for (int Y = 0; Y < ScreenHeight; ++Y)
     for (int X = 0; X < ScreenWidth; ++X) {

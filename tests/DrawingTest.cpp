@@ -18,18 +18,6 @@
 
 namespace {
 
-std::function<void()> Body;
-
-void RunBody() {
-  Body();
-  EndProgram();
-}
-
-void RunProgramBody(std::function<void()> Program) {
-  Body = std::move(Program);
-  RunHeadless(RunBody, {});
-}
-
 // The picture a plain walk should leave, and the rectangle of what it changed.
 struct Expected {
   unsigned char Pixels[ScreenHeight][ScreenWidth];

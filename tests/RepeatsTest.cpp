@@ -15,13 +15,6 @@
 
 namespace {
 
-std::function<void()> Body;
-
-void RunBody() {
-  Body();
-  EndProgram();
-}
-
 void SetUpFrame() {
   SetGraphicsMode();
   Paint(1, 1, 9);
@@ -106,7 +99,7 @@ struct Seen {
 
 Seen Watch(const std::vector<PassRun>& Runs, bool EveryPassDrawn) {
   Seen Out;
-  Body = [&] {
+  const auto Program = [&] {
     SetUpFrame();
     PollKey();
     int Pass = 0;
@@ -140,7 +133,7 @@ Seen Watch(const std::vector<PassRun>& Runs, bool EveryPassDrawn) {
     }
     RunStart += R.Passes;
   }
-  RunHeadless(RunBody, Script);
+  RunProgramBody(Program, Script);
   return Out;
 }
 

@@ -12,20 +12,6 @@
 
 namespace {
 
-// The body of a test program; RunHeadless takes a plain function, so the test
-// hands its lambda over through this.
-std::function<void()> Body;
-
-void RunBody() {
-  Body();
-  EndProgram();
-}
-
-HeadlessResult RunProgramBody(std::function<void()> Program, std::vector<ScriptStep> Script = {}) {
-  Body = std::move(Program);
-  return RunHeadless(RunBody, std::move(Script));
-}
-
 // The frame the program itself sets up.
 void SetUpFrame() {
   ClearTextScreen();

@@ -1,6 +1,8 @@
 #pragma once
-// Small helpers shared by the headless tests: reading the picture.
+// Small helpers shared by the headless tests: running a test's own program, and
+// reading the picture.
 #include <cstdlib>
+#include <functional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -8,7 +10,24 @@
 #include <utility>
 #include <vector>
 
+#include "Display.h"
+#include "Headless.h"
 #include "Picture.h"
+
+// Runs Program (a test's own sequence of service operations) headless from a
+// fresh start, then ends it as the program ends. RunHeadless takes a plain
+// function, so the body is handed over through a variable.
+inline HeadlessResult RunProgramBody(std::function<void()> Program,
+                                     std::vector<ScriptStep> Script = {}) {
+  static std::function<void()> Body;
+  Body = std::move(Program);
+  return RunHeadless(
+      [] {
+        Body();
+        EndProgram();
+      },
+      std::move(Script));
+}
 
 inline int PixelAt(int X, int Y) { return Picture[Y][X]; }
 
