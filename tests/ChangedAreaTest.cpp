@@ -14,14 +14,6 @@
 
 namespace {
 
-// The program's frame: the light-blue screen, the bordered viewport and the window.
-void SetUpFrame() {
-  SetGraphicsMode();
-  Paint(1, 1, 9);
-  SetViewport(80, 7, 537, 257, 0, 14);
-  SetWindow(-7.5f, -3.48000002f, 2.5f, 3.48000002f);
-}
-
 struct Case {
   const char* Name;
   std::function<void()> Prepare;  // after the frame, before the rectangle is taken
@@ -100,7 +92,7 @@ TEST_P(ChangedArea, EveryChangedPixelLiesInTheReportedRectangle) {
   std::string Before, After;
   PixelRect Reported{};
   RunProgramBody([&] {
-    SetUpFrame();
+    SetUpProgramFrame();
     if (C.Prepare) C.Prepare();
     TakeDirty();
     Before = PictureSnapshot();

@@ -16,10 +16,7 @@
 namespace {
 
 void SetUpFrame() {
-  SetGraphicsMode();
-  Paint(1, 1, 9);
-  SetViewport(80, 7, 537, 257, 0, 14);
-  SetWindow(-7.5f, -3.48000002f, 2.5f, 3.48000002f);
+  SetUpProgramFrame();
   SetTextColour(7);
 }
 

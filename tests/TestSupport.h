@@ -29,6 +29,14 @@ inline HeadlessResult RunProgramBody(std::function<void()> Program,
       std::move(Script));
 }
 
+// The program's frame: the light-blue screen, the bordered viewport and the window.
+inline void SetUpProgramFrame() {
+  SetGraphicsMode();
+  Paint(1, 1, 9);
+  SetViewport(80, 7, 537, 257, 0, 14);
+  SetWindow(-7.5f, -3.48000002f, 2.5f, 3.48000002f);
+}
+
 inline int PixelAt(int X, int Y) { return Picture[Y][X]; }
 
 // Pixels of Colour inside the inclusive rectangle.
