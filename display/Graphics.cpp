@@ -21,11 +21,15 @@ double XScale, YScale;
 // integer arithmetic below; anything this far out is off the picture anyway.
 constexpr int PixelLimit = 1 << 20;
 
+// To the nearest pixel, ties to even. Adding 1.5 * 2^52 leaves no bits for a
+// fraction, and IEEE addition rounds to even in the default rounding mode, so that
+// taking it away again gives the rounded value exactly for any |Value| < 2^51; a
+// library call to round would cost more than the rest of mapping a coordinate.
 int RoundToPixel(double Value) {
-  Value = std::nearbyint(Value);                   // ties to even in the default rounding mode
   if (!(Value > -PixelLimit)) return -PixelLimit;  // NaN too
   if (Value > PixelLimit) return PixelLimit;
-  return static_cast<int>(Value);
+  constexpr double Shift = 6755399441055744.0;
+  return static_cast<int>((Value + Shift) - Shift);
 }
 
 int MapX(float X) {

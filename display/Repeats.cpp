@@ -16,7 +16,7 @@ Pass Last, This;
 // The last pass left the picture as it found it; then so will a pass just like it.
 bool LastChangedNothing;
 // This pass is, so far, the start of the last one, and the last changed nothing:
-// the first Skipped of its drawings were left out.
+// its drawings so far, the last's first Skipped, were left out.
 bool Repeating;
 int Skipped;
 bool Untracked;  // this pass did more than draw
@@ -53,8 +53,9 @@ void StartPass() {
 
 bool SkipIfRepeated(const Drawing& Op) {
   if (Repeating) {
-    if (This.Count < Last.Count && Op == Last.Drawings[This.Count]) {
-      This.Drawings[This.Count++] = Op;
+    // The drawings left out are the last pass's: they are copied only if this
+    // pass turns out to differ.
+    if (Skipped < Last.Count && Op == Last.Drawings[Skipped]) {
       ++Skipped;
       return true;
     }
@@ -68,9 +69,14 @@ bool SkipIfRepeated(const Drawing& Op) {
 }
 
 void DrawSkipped() {
+  if (!Repeating) return;
   Repeating = false;
   // Drawn as this pass's own, so that its end can judge it whole.
-  for (int I = 0; I < Skipped; ++I) Draw(This.Drawings[I]);
+  for (int I = 0; I < Skipped; ++I) {
+    This.Drawings[I] = Last.Drawings[I];
+    Draw(This.Drawings[I]);
+  }
+  This.Count = Skipped;
   Skipped = 0;
 }
 
@@ -80,7 +86,7 @@ void StopRepeats() {
 }
 
 void EndPass() {
-  if (!(Repeating && This.Count == Last.Count)) {
+  if (!(Repeating && Skipped == Last.Count)) {
     DrawSkipped();
     LastChangedNothing = !Untracked && PictureAsFound();
     Last = This;
