@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Display.h"
@@ -163,6 +165,56 @@ TEST(Repeats, ARepeatedPassLeavesNothingToPresent) {
   const std::vector<PassRun> Sweep = {{PassKind::SweptArea, 700}};
   EXPECT_GT(Watch(Sweep, false).Unchanged, 250);
   EXPECT_EQ(Watch(Sweep, true).Unchanged, 0);
+}
+
+// Random passes of a few drawings each, on a coarse grid of points so that passes
+// often repeat, and with fills that flood whatever they reach: each is drawn
+// once as it comes and once with every pass drawn, and the pictures compared at
+// every poll.
+TEST(Repeats, RandomPassesGiveThePictureOfEveryPassDrawn) {
+  struct Op {
+    int Kind, Colour;
+    float X1, Y1, X2, Y2;
+  };
+  std::mt19937 Random(45);
+  auto Pick = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(Random); };
+  auto Point = [&] { return static_cast<float>(Pick(9) - 5) * 0.6f; };
+  std::vector<std::vector<Op>> Passes;
+  for (int P = 0; P < 1500; ++P) {
+    // Now and then a new pass; otherwise the last one again.
+    if (Passes.empty() || Pick(4) == 0) {
+      std::vector<Op> Pass(static_cast<std::size_t>(1 + Pick(4)));
+      for (Op& O : Pass) O = {Pick(4), Pick(16), Point(), Point(), Point(), Point()};
+      Passes.push_back(Pass);
+    } else {
+      Passes.push_back(Passes.back());
+    }
+  }
+  auto Run = [&](bool EveryPassDrawn) {
+    std::vector<std::size_t> Seen;  // the picture at each poll, hashed
+    RunProgramBody([&] {
+      SetUpFrame();
+      for (const std::vector<Op>& Pass : Passes) {
+        if (EveryPassDrawn) SetTextColour(7);
+        for (const Op& O : Pass) switch (O.Kind) {
+            case 0: Circle(O.X1, O.Y1, std::fabs(O.X2) * 0.3f, O.Colour); break;
+            case 1: Line(O.X1, O.Y1, O.X2, O.Y2, O.Colour); break;
+            case 2: Paint(O.X1, O.Y1, O.Colour); break;
+            default:
+              if (O.Colour < 2) ClearViewport();
+              break;
+          }
+        PollKey();
+        Seen.push_back(std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char*>(Picture), sizeof Picture)));
+      }
+    });
+    return Seen;
+  };
+  const std::vector<std::size_t> Skipping = Run(false), Drawn = Run(true);
+  ASSERT_EQ(Skipping.size(), Drawn.size());
+  for (std::size_t I = 0; I < Drawn.size(); ++I)
+    ASSERT_EQ(Skipping[I], Drawn[I]) << "at the poll of pass " << I;
 }
 
 }  // namespace
