@@ -145,34 +145,42 @@ void WaitOnce(double Seconds) {
 
 bool FreshKeyWaiting() { return FreshKey && KeysWaiting() > 0; }
 
+// Sleeps until events arrive, or Seconds at most, and takes them. Under X it
+// sleeps on the server's connection itself: the window library's own wait reads
+// the connection about ten times over, and these waits come sixty times a second
+// while the orbit is traced. A wait without end is left to the library, as only
+// its wait is sure to see the wake-up that a signal sends.
+void WaitBriefly(double Seconds) {
+  const XWait Waited = Seconds == Forever || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)
+                           ? XWait::NoX
+                           : WaitForX(Seconds);
+  if (Waited == XWait::NoX) {
+    WaitOnce(Seconds);
+    return;
+  }
+  Bump(Counters->Wakes);
+  if (Waited == XWait::Woken) {
+    ReadEvents();
+  } else {
+    // Nothing came: the events are as read.
+    TakeSignal();
+    LastRead = Now();
+  }
+}
+
 // The pace's sleeps: none while the program has a key or a request to take.
 void WaitForEvents(double Seconds) {
   if (KeysWaiting() > 0 || RequestPending) return;
-  WaitOnce(Seconds);
+  WaitBriefly(Seconds);
 }
 
 // Until the next frame. Other events (a held key's repeats, the mouse) are
-// taken as they come without ending the wait. Under X it sleeps on the server's
-// connection itself: the window library's own wait reads the connection about ten
-// times over, and this wait comes sixty times a second while the orbit is traced.
+// taken as they come without ending the wait.
 void WaitForFrame(double Seconds) {
   const double Until = Now() + Seconds;
   for (double Left = Seconds; Left > 0 && !FreshKeyWaiting() && !RequestPending;
-       Left = Until - Now()) {
-    const XWait Waited = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ? XWait::NoX : WaitForX(Left);
-    if (Waited == XWait::NoX) {
-      WaitOnce(Left);
-      continue;
-    }
-    Bump(Counters->Wakes);
-    if (Waited == XWait::Woken) {
-      ReadEvents();
-    } else {
-      // Nothing came: the events are as read.
-      TakeSignal();
-      LastRead = Now();
-    }
-  }
+       Left = Until - Now())
+    WaitBriefly(Left);
 }
 
 constexpr PaceActions Actions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitForEvents,
