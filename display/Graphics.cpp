@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Display.h"
 #include "Picture.h"
@@ -479,6 +480,67 @@ void DrawLine(int Ax, int Ay, int Bx, int By, unsigned char C) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the circle's outline has pixel (X, Y), for a radius of at most 64.
+bool CircleHas(int Cx, int Cy, int R, int X, int Y) {
+  auto OneOfEight = [&](int Dx, int Dy) {
+    const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
+    for (const auto& [Px, Py] : {std::pair{Cx + Dx, Cy + Sy},
+                                 {Cx - Dx, Cy + Sy},
+                                 {Cx + Dx, Cy - Sy},
+                                 {Cx - Dx, Cy - Sy},
+                                 {Cx + Dy, Cy + Sx},
+                                 {Cx - Dy, Cy + Sx},
+                                 {Cx + Dy, Cy - Sx},
+                                 {Cx - Dy, Cy - Sx}})
+      if (Px == X && Py == Y) return true;
+    return false;
+  };
+  if (R <= 0) return OneOfEight(0, R);
+  int Dx = 0, Dy = CircleY(0, R);
+  long long D = CircleDecision(Dx, Dy, R);
+  for (;;) {
+    if (OneOfEight(Dx, Dy)) return true;
+    if (Dx >= Dy) return false;
+    if (D < 0) {
+      D += 2 * Dx + 3;
+    } else {
+      D += 2 * (Dx - Dy) + 5;
+      --Dy;
+    }
+    ++Dx;
+  }
+}
+
+// Whether the line's walk has pixel (X, Y): at x step I of the walk, it has the
+// y steps from those made before the I-th x step to those before the next.
+bool LineHas(int Ax, int Ay, int Bx, int By, int X, int Y) {
+  const long long Dx = std::abs(static_cast<long long>(Bx) - Ax);
+  const long long Dy = std::abs(static_cast<long long>(By) - Ay);
+  const long long I = Ax < Bx ? static_cast<long long>(X) - Ax : static_cast<long long>(Ax) - X;
+  const long long J = Ay < By ? static_cast<long long>(Y) - Ay : static_cast<long long>(Ay) - Y;
+  if (I < 0 || I > Dx || J < 0 || J > Dy) return false;
+  const long long Low = I == 0 ? 0 : StepsYBefore(I, Dx, Dy);
+  const long long High = I == Dx ? Dy : StepsYBefore(I + 1, Dx, Dy);
+  return Low <= J && J <= High;
+}
+
+}  // namespace
+
+int DrawingCovers(const Drawing& Op, int X, int Y) {
+  if (!InViewport(X, Y)) return 0;
+  switch (Op.What) {
+    case Drawing::ClearViewport: return 1;
+    case Drawing::Line: return LineHas(Op.A, Op.B, Op.C, Op.D, X, Y);
+    case Drawing::Circle:
+      if (Op.C > 64 || Op.C < -64) return -1;
+      return CircleHas(Op.A, Op.B, Op.C, X, Y);
+    case Drawing::Paint: return -1;
+  }
+  return -1;
+}
 
 void Draw(const Drawing& Op) {
   switch (Op.What) {

@@ -22,6 +22,10 @@ struct Drawing {
 
 // Draws it (Graphics.cpp).
 void Draw(const Drawing& Op);
+// Whether a circle, a line or a clear of the viewport sets pixel (X, Y) whatever
+// the picture: 1 or 0, or -1 where that is not known cheaply (a fill, a circle of
+// radius over 64).
+int DrawingCovers(const Drawing& Op, int X, int Y);
 
 // Before drawing Op: true when it repeats the pass before and may be left out.
 bool SkipIfRepeated(const Drawing& Op);

@@ -13,6 +13,7 @@
 #include "Display.h"
 #include "Headless.h"
 #include "Picture.h"
+#include "Repeats.h"
 #include "TestSupport.h"
 
 namespace {
@@ -33,7 +34,18 @@ void DrawSun() {
 
 // The kinds of pass: the body alone (scenes 1 and 2), the body with the line from
 // the Sun (scene 3), and a wipe (the "c" key) in the middle of a pass.
-enum class PassKind { Body, SweptArea, Wipe, ShortSweep, Recolour, Text, Unsettled };
+enum class PassKind {
+  Body,
+  SweptArea,
+  Wipe,
+  ShortSweep,
+  Recolour,
+  Text,
+  Unsettled,
+  BoxedStray,
+  BoxedTwoLines,
+  BoxedSweep
+};
 
 void DrawPass(PassKind Kind, int Pass) {
   const float X = BodyX(Pass), Y = BodyY(Pass);
@@ -62,6 +74,26 @@ void DrawPass(PassKind Kind, int Pass) {
       MoveCursor(22, 2);
       PrintLine("*");
       break;
+    // Lines in a small closed circle, then the circle filled from its centre. Drawn
+    // again, the fill floods only what touches the centre, so these differ the
+    // second time: a line clear of the centre, and a line from it with another
+    // apart. A line from the centre alone does not.
+    case PassKind::BoxedStray:
+      Circle(-5, 2, 0.2f, 14);
+      Line(-5.12f, 2.05f, -5.05f, 2.07f, 12);
+      Paint(-5, 2, 14);
+      break;
+    case PassKind::BoxedTwoLines:
+      Circle(-5, 2, 0.2f, 14);
+      Line(-5, 2, -4.9f, 2.08f, 12);
+      Line(-5.1f, 1.93f, -5.04f, 1.92f, 12);
+      Paint(-5, 2, 14);
+      break;
+    case PassKind::BoxedSweep:
+      Circle(-5, 2, 0.2f, 14);
+      Line(-5, 2, -4.9f, 2.08f, 12);
+      Paint(-5, 2, 14);
+      break;
     case PassKind::Unsettled:
       // Not the same twice running: the fill floods the wall's pixels only while
       // they are not yet magenta. Only the third pass leaves the picture as is.
@@ -77,7 +109,9 @@ int OperationsOf(PassKind Kind) {
     case PassKind::Body: return 1;
     case PassKind::ShortSweep:
     case PassKind::Text: return 2;
-    case PassKind::Unsettled: return 3;
+    case PassKind::Unsettled:
+    case PassKind::BoxedStray:
+    case PassKind::BoxedSweep: return 3;
     default: return 4;
   }
 }
@@ -91,8 +125,14 @@ struct PassRun {
 // What the front sees: the picture at every key poll, and at some operations
 // within passes (the headless front's calls at an operation, which come through
 // the same place as the window's presents between polls).
+// The picture, hashed: runs of hundreds of passes are compared.
+std::size_t PictureHash() {
+  return std::hash<std::string_view>()(
+      std::string_view(reinterpret_cast<const char*>(Picture), sizeof Picture));
+}
+
 struct Seen {
-  std::vector<std::string> AtPolls, WithinPasses;
+  std::vector<std::size_t> AtPolls, WithinPasses;
   int Unchanged = 0;  // passes that left nothing to present
 };
 
@@ -108,7 +148,7 @@ Seen Watch(const std::vector<PassRun>& Runs, bool EveryPassDrawn) {
         if (EveryPassDrawn) SetTextColour(7);
         DrawPass(R.Kind, Pass);
         PollKey();
-        Out.AtPolls.push_back(PictureSnapshot());
+        Out.AtPolls.push_back(PictureHash());
         Out.Unchanged += IsEmpty(TakeDirty());
       }
   };
@@ -127,7 +167,7 @@ Seen Watch(const std::vector<PassRun>& Runs, bool EveryPassDrawn) {
       if (C.Pass >= R.Passes || C.Operation > OperationsOf(R.Kind) + 1) continue;
       const long long Poll = RunStart + C.Pass + 1;
       Script.push_back(CallAfterOperations(Poll - Previous, C.Operation + EveryPassDrawn,
-                                           [&] { Out.WithinPasses.push_back(PictureSnapshot()); }));
+                                           [&] { Out.WithinPasses.push_back(PictureHash()); }));
       Previous = Poll;
     }
     RunStart += R.Passes;
@@ -146,6 +186,16 @@ TEST(Repeats, ThePictureIsAsIfEveryPassWereDrawn) {
       {{PassKind::SweptArea, 50}, {PassKind::Text, 3}, {PassKind::SweptArea, 30}},
       {{PassKind::Wipe, 200}},
       {{PassKind::SweptArea, 30}, {PassKind::Unsettled, 5}, {PassKind::SweptArea, 10}},
+      // Each on a clear viewport first, and then on what the one before left.
+      {{PassKind::Wipe, 3},
+       {PassKind::BoxedTwoLines, 6},
+       {PassKind::Wipe, 3},
+       {PassKind::BoxedStray, 6},
+       {PassKind::Wipe, 3},
+       {PassKind::BoxedSweep, 6},
+       {PassKind::BoxedStray, 6},
+       {PassKind::BoxedTwoLines, 6},
+       {PassKind::SweptArea, 10}},
   };
   for (const std::vector<PassRun>& Runs : Sequences) {
     SCOPED_TRACE("sequence " + std::to_string(&Runs - Sequences.data()));
@@ -153,10 +203,10 @@ TEST(Repeats, ThePictureIsAsIfEveryPassWereDrawn) {
     const Seen Drawn = Watch(Runs, true);
     ASSERT_EQ(Skipping.AtPolls.size(), Drawn.AtPolls.size());
     for (std::size_t I = 0; I < Drawn.AtPolls.size(); ++I)
-      ASSERT_TRUE(Skipping.AtPolls[I] == Drawn.AtPolls[I]) << "at the poll of pass " << I;
+      ASSERT_EQ(Skipping.AtPolls[I], Drawn.AtPolls[I]) << "at the poll of pass " << I;
     ASSERT_EQ(Skipping.WithinPasses.size(), Drawn.WithinPasses.size());
     for (std::size_t I = 0; I < Drawn.WithinPasses.size(); ++I)
-      EXPECT_TRUE(Skipping.WithinPasses[I] == Drawn.WithinPasses[I]) << "within pass call " << I;
+      EXPECT_EQ(Skipping.WithinPasses[I], Drawn.WithinPasses[I]) << "within pass call " << I;
   }
 }
 // The Sun is drawn over the line's first pixels each pass and so redrawn, so only
@@ -205,8 +255,7 @@ TEST(Repeats, RandomPassesGiveThePictureOfEveryPassDrawn) {
               break;
           }
         PollKey();
-        Seen.push_back(std::hash<std::string_view>()(
-            std::string_view(reinterpret_cast<const char*>(Picture), sizeof Picture)));
+        Seen.push_back(PictureHash());
       }
     });
     return Seen;
@@ -215,6 +264,48 @@ TEST(Repeats, RandomPassesGiveThePictureOfEveryPassDrawn) {
   ASSERT_EQ(Skipping.size(), Drawn.size());
   for (std::size_t I = 0; I < Drawn.size(); ++I)
     ASSERT_EQ(Skipping[I], Drawn[I]) << "at the poll of pass " << I;
+}
+
+// The pixels that a line or a circle is known to set, whatever the picture, are
+// those it draws: lines of every slope, circles of radius up to 64, both across
+// the viewport's edges. Without a world window, coordinates are pixels from the
+// viewport's corner.
+TEST(Repeats, WhatADrawingIsKnownToSetIsWhatItDraws) {
+  constexpr int X1 = 80, Y1 = 7, X2 = 537, Y2 = 257;
+  std::mt19937 Random(17);
+  auto Pick = [&](int Low, int High) {
+    return std::uniform_int_distribution<int>(Low, High)(Random);
+  };
+  std::vector<Drawing> Drawings;
+  for (int I = 0; I < 80; ++I) {
+    const int Ax = Pick(-20, 477), Ay = Pick(-20, 270);
+    const int Length = Pick(0, 3) == 0 ? 200 : 12;
+    Drawings.push_back({Drawing::Line, 15, X1 + Ax, Y1 + Ay, X1 + Ax + Pick(-Length, Length),
+                        Y1 + Ay + Pick(-Length, Length)});
+    Drawings.push_back(
+        {Drawing::Circle, 15, X1 + Pick(-10, 467), Y1 + Pick(-10, 260), Pick(-3, 64), 0});
+  }
+  int Wrong = 0;
+  RunProgramBody([&] {
+    SetGraphicsMode();
+    SetViewport(X1, Y1, X2, Y2, 0, 14);
+    for (const Drawing& Op : Drawings) {
+      ClearViewport();
+      if (Op.What == Drawing::Line)
+        Line(static_cast<float>(Op.A - X1), static_cast<float>(Op.B - Y1),
+             static_cast<float>(Op.C - X1), static_cast<float>(Op.D - Y1), 15);
+      else
+        Circle(static_cast<float>(Op.A - X1), static_cast<float>(Op.B - Y1),
+               static_cast<float>(Op.C), 15);
+      PollKey();
+      for (int Y = Y1; Y <= Y2; ++Y)
+        for (int X = X1; X <= X2; ++X)
+          if ((Picture[Y][X] == 15) != (DrawingCovers(Op, X, Y) == 1) && ++Wrong <= 5)
+            ADD_FAILURE() << (Op.What == Drawing::Line ? "line " : "circle ") << Op.A << "," << Op.B
+                          << " " << Op.C << "," << Op.D << ": pixel " << X << "," << Y;
+    }
+  });
+  EXPECT_EQ(Wrong, 0);
 }
 
 }  // namespace
