@@ -232,6 +232,17 @@ long long CircleDecision(long long X, long long Y, long long R) {
   return CircleYSquared(X + 1, Y) - R * R;
 }
 
+// One step of the walk along x, and along y where D says.
+void StepCircle(int& Dx, int& Dy, long long& D) {
+  if (D < 0) {
+    D += 2 * Dx + 3;
+  } else {
+    D += 2 * (Dx - Dy) + 5;
+    --Dy;
+  }
+  ++Dx;
+}
+
 struct StepRange {
   int First, Last;
 };
@@ -355,13 +366,7 @@ void DrawCircle(int Cx, int Cy, int R, unsigned char C) {
       for (;;) {
         PlotEight(Dx, Dy);
         if (Dx >= Dy || Dx >= Range.Last) break;
-        if (D < 0) {
-          D += 2 * Dx + 3;
-        } else {
-          D += 2 * (Dx - Dy) + 5;
-          --Dy;
-        }
-        ++Dx;
+        StepCircle(Dx, Dy, D);
       }
       if (Dx >= Dy) break;
     }
@@ -504,13 +509,7 @@ bool CircleHas(int Cx, int Cy, int R, int X, int Y) {
   for (;;) {
     if (OneOfEight(Dx, Dy)) return true;
     if (Dx >= Dy) return false;
-    if (D < 0) {
-      D += 2 * Dx + 3;
-    } else {
-      D += 2 * (Dx - Dy) + 5;
-      --Dy;
-    }
-    ++Dx;
+    StepCircle(Dx, Dy, D);
   }
 }
 
