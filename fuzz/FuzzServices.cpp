@@ -36,6 +36,7 @@
 #include "Headless.h"
 #include "Keyboard.h"
 #include "Picture.h"
+#include "Repeats.h"
 
 // The checks that walk the picture carry no coverage and no sanitizer checks: they
 // would only slow the fuzzer down and tell it nothing about the services, whose own
@@ -282,6 +283,13 @@ void ExpectInvariants() {
 template <typename Operation>
 void Call(bool Faults, Operation&& Run, const Rect& Area = WholeScreen, int Colour = -1) {
   FaultExpected = Faults;
+  // The drawings of a pass that the services put off, as it may repeat the last, are
+  // drawn before a fault's messages: what they change is theirs, in the viewport.
+  if (Faults) {
+    DrawSkipped();
+    ExpectChangesIn(TakeChanges(), Viewport, -1,
+                    "a drawing put off changed a pixel outside the viewport");
+  }
   Run();
   if (Faults) Fail("an operation returned after an out-of-range argument");
   ExpectInvariants();
