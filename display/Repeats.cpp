@@ -139,6 +139,8 @@ bool SkipIfRepeated(const Drawing& Op) {
   return false;
 }
 
+int DrawingsPutOff() { return Repeating ? Skipped : 0; }
+
 void DrawSkipped() {
   if (!Repeating) return;
   Repeating = false;

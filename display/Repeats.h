@@ -29,6 +29,9 @@ int DrawingCovers(const Drawing& Op, int X, int Y);
 
 // Before drawing Op: true when it repeats the pass before and may be left out.
 bool SkipIfRepeated(const Drawing& Op);
+// How many drawings of this pass are left out so far: they are drawn in the next
+// operation that finds the pass to differ.
+int DrawingsPutOff();
 // Draws whatever was left out so far: before the picture is shown or read, and
 // before anything but a drawing or a key poll.
 void DrawSkipped();
