@@ -232,6 +232,19 @@ long long CircleDecision(long long X, long long Y, long long R) {
   return CircleYSquared(X + 1, Y) - R * R;
 }
 
+// The eight pixels of a circle's walk at step Dx, Dy: one in each octant, squeezed.
+std::array<std::pair<int, int>, 8> EightPixels(int Cx, int Cy, int Dx, int Dy) {
+  const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
+  return {{{Cx + Dx, Cy + Sy},
+           {Cx - Dx, Cy + Sy},
+           {Cx + Dx, Cy - Sy},
+           {Cx - Dx, Cy - Sy},
+           {Cx + Dy, Cy + Sx},
+           {Cx - Dy, Cy + Sx},
+           {Cx + Dy, Cy - Sx},
+           {Cx - Dy, Cy - Sx}}};
+}
+
 // One step of the walk along x, and along y where D says.
 void StepCircle(int& Dx, int& Dy, long long& D) {
   if (D < 0) {
@@ -326,8 +339,9 @@ void DrawCircle(int Cx, int Cy, int R, unsigned char C) {
   const bool Inside = Cx - Reach >= Viewport.X1 && Cx + Reach <= Viewport.X2 &&
                       Cy - Squeeze(Reach) >= Viewport.Y1 && Cy + Squeeze(Reach) <= Viewport.Y2;
   auto PlotEight = [&](int Dx, int Dy) __attribute__((always_inline)) {
-    const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
     if (Inside) {
+      // Written out: the program's circles all come here, and stay inlined so.
+      const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
       Plot(Cx + Dx, Cy + Sy, C, Changed);
       Plot(Cx - Dx, Cy + Sy, C, Changed);
       Plot(Cx + Dx, Cy - Sy, C, Changed);
@@ -338,14 +352,7 @@ void DrawCircle(int Cx, int Cy, int R, unsigned char C) {
       Plot(Cx - Dy, Cy - Sx, C, Changed);
       return;
     }
-    PlotClipped(Cx + Dx, Cy + Sy, C, Changed);
-    PlotClipped(Cx - Dx, Cy + Sy, C, Changed);
-    PlotClipped(Cx + Dx, Cy - Sy, C, Changed);
-    PlotClipped(Cx - Dx, Cy - Sy, C, Changed);
-    PlotClipped(Cx + Dy, Cy + Sx, C, Changed);
-    PlotClipped(Cx - Dy, Cy + Sx, C, Changed);
-    PlotClipped(Cx + Dy, Cy - Sx, C, Changed);
-    PlotClipped(Cx - Dy, Cy - Sx, C, Changed);
+    for (const auto& [X, Y] : EightPixels(Cx, Cy, Dx, Dy)) PlotClipped(X, Y, C, Changed);
   };
   if (Cx + Reach < Viewport.X1 || Cx - Reach > Viewport.X2 || Cy + Squeeze(Reach) < Viewport.Y1 ||
       Cy - Squeeze(Reach) > Viewport.Y2) {
@@ -491,16 +498,8 @@ namespace {
 // Whether the circle's outline has pixel (X, Y), for a radius of at most 64.
 bool CircleHas(int Cx, int Cy, int R, int X, int Y) {
   auto OneOfEight = [&](int Dx, int Dy) {
-    const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
-    for (const auto& [Px, Py] : {std::pair{Cx + Dx, Cy + Sy},
-                                 {Cx - Dx, Cy + Sy},
-                                 {Cx + Dx, Cy - Sy},
-                                 {Cx - Dx, Cy - Sy},
-                                 {Cx + Dy, Cy + Sx},
-                                 {Cx - Dy, Cy + Sx},
-                                 {Cx + Dy, Cy - Sx},
-                                 {Cx - Dy, Cy - Sx}})
-      if (Px == X && Py == Y) return true;
+    for (const auto& Pixel : EightPixels(Cx, Cy, Dx, Dy))
+      if (Pixel == std::pair{X, Y}) return true;
     return false;
   };
   if (R <= 0) return OneOfEight(0, R);
