@@ -226,14 +226,20 @@ void WakeOnSignals() {
 // The window library loads Xlib itself, so its handler is set through the loaded one.
 int OnLostDisplay(void*) { EndForLostDisplay(); }
 
-void CatchLostDisplay() {
+// A function of the Xlib that the window library has loaded, or null. The library
+// stays loaded as long as the window library uses it.
+template <typename Function>
+Function XlibFunction(const char* Name) {
   void* Xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!Xlib) return;
-  using Handler = int (*)(void*);
-  using SetHandler = Handler (*)(Handler);
-  if (auto Set = reinterpret_cast<SetHandler>(dlsym(Xlib, "XSetIOErrorHandler")))
-    Set(OnLostDisplay);
+  if (!Xlib) return nullptr;
+  auto Found = reinterpret_cast<Function>(dlsym(Xlib, Name));
   dlclose(Xlib);
+  return Found;
+}
+
+void CatchLostDisplay() {
+  using Handler = int (*)(void*);
+  if (auto Set = XlibFunction<Handler (*)(Handler)>("XSetIOErrorHandler")) Set(OnLostDisplay);
 }
 
 // The drivers that can really show a window, and only where they can work: left
@@ -391,17 +397,20 @@ namespace {
 
 // Asks the X server for the window's size: SDL takes a full-screen request as done
 // even where no window manager carries it out, and then believes the window has
-// the screen's size. Through the loaded Xlib, as for its error handler.
+// the screen's size. Through the loaded Xlib (XlibFunction).
+// The window's X display and window; false when it is not shown through X.
+bool XWindowInfo(SDL_SysWMinfo& Info) {
+  SDL_VERSION(&Info.version);
+  return SDL_GetWindowWMInfo(Sdl::Window, &Info) && Info.subsystem == SDL_SYSWM_X11;
+}
+
 void ReadWindowSize() {
   Sdl::WindowWidth = Sdl::WindowHeight = 0;
   SDL_SysWMinfo Info;
-  SDL_VERSION(&Info.version);
-  if (!SDL_GetWindowWMInfo(Sdl::Window, &Info) || Info.subsystem != SDL_SYSWM_X11) return;
-  void* Xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!Xlib) return;
+  if (!XWindowInfo(Info)) return;
   using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*,
                               unsigned*, unsigned*, unsigned*);
-  if (auto Get = reinterpret_cast<GetGeometry>(dlsym(Xlib, "XGetGeometry"))) {
+  if (auto Get = XlibFunction<GetGeometry>("XGetGeometry")) {
     unsigned long Root;
     int X, Y;
     unsigned Width, Height, Border, Depth;
@@ -411,7 +420,6 @@ void ReadWindowSize() {
       Sdl::WindowHeight = static_cast<int>(Height);
     }
   }
-  dlclose(Xlib);
 }
 
 // The connection to the X server, through the loaded Xlib.
@@ -424,14 +432,9 @@ XConnection X;
 
 void FindXConnection() {
   SDL_SysWMinfo Info;
-  SDL_VERSION(&Info.version);
-  if (!SDL_GetWindowWMInfo(Sdl::Window, &Info) || Info.subsystem != SDL_SYSWM_X11) return;
-  void* Xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!Xlib) return;
-  auto Number = reinterpret_cast<int (*)(void*)>(dlsym(Xlib, "XConnectionNumber"));
-  auto Queued = reinterpret_cast<int (*)(void*, int)>(dlsym(Xlib, "XEventsQueued"));
-  // The library stays loaded as long as the window library uses it.
-  dlclose(Xlib);
+  if (!XWindowInfo(Info)) return;
+  auto Number = XlibFunction<int (*)(void*)>("XConnectionNumber");
+  auto Queued = XlibFunction<int (*)(void*, int)>("XEventsQueued");
   if (!Number || !Queued) return;
   X = {Info.info.x11.display, Number(Info.info.x11.display), Queued};
 }
