@@ -34,7 +34,10 @@ int main(int ArgumentCount, char** Arguments) {
                                 "Shows how planets and comets move round the Sun, in a window.\n"
                                 "Keys: N next scene, hold C to animate, Ctrl+Break to end,\n"
                                 "Ctrl+Num Lock or Pause to pause, Alt+Enter for full screen."
-                              : "orbits " ORBITS_VERSION);
+                              : "orbits " ORBITS_VERSION
+                                "\nCopyright (c) 2026 the orbits authors; MIT licence."
+                                "\nThe glyphs' fonts keep their own terms, given in the"
+                                " package's copyright file.");
     const char* Bad = Help || Version ? Arguments[2] : Arguments[1];
     std::fprintf(stderr, "orbits: takes no arguments (try --help): %s\n", Bad);
     return 2;

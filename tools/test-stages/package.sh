@@ -36,7 +36,9 @@ Version=$(dpkg-deb -f "$Package" Version)
 # Nor would a build from another checkout: the program names no path of this one.
 grep -qaF "$PWD" "$Usr/bin/orbits" && Fail "usr/bin/orbits contains the build's path $PWD"
 Said=$("$Usr/bin/orbits" --version 2>&1) || Fail "orbits --version failed: $Said"
-[ "$Said" = "orbits $Version" ] || Fail "orbits --version says '$Said', the package is $Version"
+[ "$(head -n 1 <<<"$Said")" = "orbits $Version" ] ||
+  Fail "orbits --version says '$Said', the package is $Version"
+grep -qF "MIT licence" <<<"$Said" || Fail "orbits --version names no licence: $Said"
 
 Entry=$Usr/share/applications/orbits.desktop
 for Line in "Type=Application" "Exec=orbits" "Icon=orbits" "Categories=Education;Science;"; do
