@@ -176,14 +176,15 @@ NoDisplay() {
 }
 
 Arguments() {
-  # The program takes no arguments: anything else is a usage error, said in one
-  # line, before any window or terminal is touched.
+  # An argument the program does not know is a usage error, said in one line and
+  # the usage, before any window or terminal is touched.
   local Argument
   for Argument in --bogus -x stray ""; do
     env -u DISPLAY "$Program" "$Argument" >"$Work/out" 2>"$Work/err"
     local Status=$?
     [ "$Status" = 2 ] || Fail "argument '$Argument': exit status $Status, expected 2"
-    [ "$(wc -l <"$Work/err")" = 1 ] || Fail "argument '$Argument': expected one line on standard error"
+    [ "$(wc -l <"$Work/err")" = 2 ] && grep -q "^Usage: orbits" "$Work/err" ||
+      Fail "argument '$Argument': expected a line and the usage on standard error"
     [ -s "$Work/out" ] && Fail "argument '$Argument': wrote to standard output"
   done
   return 0
