@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Course.h"
 #include "Integrator.h"
 #include "Keyboard.h"
 #include "ProgramScript.h"
@@ -333,6 +334,45 @@ TEST(KeysTest, KeyTypedAheadInASceneEndsTheNextCaptionsWaitAtOnce) {
                            EXPECT_EQ(TrailPixels(), PlusAt(468, 132));
                            EXPECT_EQ(LitInViewport(), 93 + 5);
                          })});
+}
+
+// The pictures of every screen from Scene's caption to the credits, each at its
+// first poll and each orbit at its pass 2000; Lead leads to that caption.
+std::vector<std::string> PicturesFrom(int Scene, void (*Entry)(), std::vector<ScriptStep> Lead) {
+  static std::vector<std::string> Pictures;
+  Pictures.clear();
+  std::vector<ScriptStep> Script = std::move(Lead);
+  bool Started = false;
+  for (const PathStop& Where : ProgramPath()) {
+    Started = Started || Where == PathStop{ScreenKind::Caption, Scene};
+    if (!Started) continue;
+    Script.push_back(CallAfter(Where.Kind == ScreenKind::Orbit ? 2000 : 1,
+                               [] { Pictures.push_back(PictureSnapshot()); }));
+    Script.push_back(AfterPolls(0, {KeyThatEnds(Where)}));
+  }
+  const HeadlessResult Result = RunHeadless(Entry, std::move(Script));
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_FALSE(Result.ScriptRanOut);
+  return Pictures;
+}
+
+int StartScene;
+void RunFromStartScene() { RunProgramFrom(StartScene); }
+
+// Started at a scene, the course's first screen is that scene's caption exactly as
+// a run from the title shows it, and the rest follows to the pixel: the orbit,
+// the scenes after it and the credits.
+TEST(StartSceneTest, EveryScreenFromTheScenesCaptionOnIsTheUsualRunsScreen) {
+  for (StartScene = 1; StartScene <= SceneCount; ++StartScene) {
+    SCOPED_TRACE("from scene " + std::to_string(StartScene));
+    const std::vector<std::string> Usual =
+        PicturesFrom(StartScene, RunProgram, ToCaption(StartScene));
+    const std::vector<std::string> Started = PicturesFrom(StartScene, RunFromStartScene, {});
+    ASSERT_EQ(Started.size(), static_cast<std::size_t>(2 * (SceneCount - StartScene + 1) + 1));
+    ASSERT_EQ(Usual.size(), Started.size());
+    for (std::size_t I = 0; I < Usual.size(); ++I)
+      EXPECT_TRUE(Started[I] == Usual[I]) << "screen " << I << " differs";
+  }
 }
 
 }  // namespace
