@@ -29,7 +29,7 @@ bool Contains(const PixelList& Pixels, std::pair<int, int> Pixel) {
 // viewport, rounded to nearest with ties to even.
 std::pair<int, int> BodyPixel() {
   const double YMax = static_cast<float>(static_cast<double>(0.87f) * 4);
-  const double X = static_cast<float>(State[1]), Y = static_cast<float>(State[3]);
+  const double X = static_cast<float>(State[PositionX]), Y = static_cast<float>(State[PositionY]);
   return {ViewportX1 + static_cast<int>(std::nearbyint((X + 7.5) * (457 / 10.0))),
           ViewportY1 + static_cast<int>(std::nearbyint((YMax - Y) * (250 / (2 * YMax))))};
 }
@@ -258,7 +258,7 @@ TEST(WipeTest, CWipesTrailMarkerAndLinesButNotTheSunOrThePromptLine) {
 TEST(WipeTest, MarkOfThePassAfterACIsAroundThatPassesBodyPixel) {
   for (const auto& [Scene, Speed] : {std::pair{1, 1.25}, std::pair{3, 1.325}}) {
     SCOPED_TRACE("scene " + std::to_string(Scene));
-    State[1] = 1, State[2] = 0, State[3] = 0, State[4] = Speed;
+    State[PositionX] = 1, State[VelocityX] = 0, State[PositionY] = 0, State[VelocityY] = Speed;
     int Pass = 0;
     std::pair<int, int> Previous, Body = BodyPixel();
     do {
@@ -293,8 +293,8 @@ TEST(StartTest, EachSceneStartsTheBodyAtItsSpeedFromTheStartPoint) {
        {Case{1, -0.194283801398, 1.66045707000}, Case{2, -0.139552763633, 1.85583499615},
         Case{3, -0.139552763633, 1.85583499615}}) {
     RunScript(ToScene(C.Scene), {CallAfter(1000, [C] {
-                EXPECT_NEAR(State[1], C.X, 5e-12) << "scene " << C.Scene;
-                EXPECT_NEAR(State[3], C.Y, 5e-12) << "scene " << C.Scene;
+                EXPECT_NEAR(State[PositionX], C.X, 5e-12) << "scene " << C.Scene;
+                EXPECT_NEAR(State[PositionY], C.Y, 5e-12) << "scene " << C.Scene;
               })});
   }
 }
