@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 
 #include "Scenes.h"
@@ -16,23 +17,36 @@ std::string Quoted(std::string_view Argument) {
   return Text + "'";
 }
 
-// The whole of Text, or nothing.
-template <typename Number>
-bool ReadNumber(std::string_view Text, Number& Value) {
+// A whole number: the whole of Text, digits alone.
+bool ReadWhole(std::string_view Text, int& Value) {
   const char* End = Text.data() + Text.size();
   const auto [Stop, Error] = std::from_chars(Text.data(), End, Value);
   return Error == std::errc() && Stop == End;
+}
+
+// A decimal: digits with at most one point among them, nothing else (no sign, no
+// exponent). strtod rounds it to the nearest double; the program never sets a
+// locale, so its decimal point is '.'.
+bool ReadDecimal(std::string_view Text, double& Value) {
+  int Digits = 0, Points = 0;
+  for (const char Character : Text) {
+    Digits += Character >= '0' && Character <= '9';
+    Points += Character == '.';
+  }
+  if (Digits == 0 || Points > 1 || Digits + Points != static_cast<int>(Text.size())) return false;
+  Value = std::strtod(std::string(Text).c_str(), nullptr);
+  return true;
 }
 
 std::string SceneRange() { return "a scene number from 1 to " + std::to_string(SceneCount); }
 const std::string SpeedRange = "a factor from 0.1 to 4";
 
 bool ReadScene(std::string_view Text, Options& Read) {
-  return ReadNumber(Text, Read.Scene) && Read.Scene >= 1 && Read.Scene <= SceneCount;
+  return ReadWhole(Text, Read.Scene) && Read.Scene >= 1 && Read.Scene <= SceneCount;
 }
 
 bool ReadSpeed(std::string_view Text, Options& Read) {
-  return ReadNumber(Text, Read.Speed) && Read.Speed >= MinSpeedOption &&
+  return ReadDecimal(Text, Read.Speed) && Read.Speed >= MinSpeedOption &&
          Read.Speed <= MaxSpeedOption;
 }
 

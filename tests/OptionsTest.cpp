@@ -29,8 +29,8 @@ TEST(OptionsTest, SceneAndSpeedInEitherOrderOrAlone) {
   for (const Case& C :
        {Case{{}, 0, 1}, Case{{"--scene", "3"}, 3, 1}, Case{{"--speed", "0.25"}, 0, 0.25},
         Case{{"--speed", "0.1", "--scene", "1"}, 1, 0.1},
-        Case{{"--scene", "2", "--speed", "4"}, 2, 4}, Case{{"--speed", "1e-1"}, 0, 0.1},
-        Case{{"--speed", ".5"}, 0, 0.5}}) {
+        Case{{"--scene", "2", "--speed", "4"}, 2, 4}, Case{{"--speed", "000.100"}, 0, 0.1},
+        Case{{"--speed", "2."}, 0, 2}, Case{{"--speed", ".5"}, 0, 0.5}}) {
     SCOPED_TRACE(Joined(C.Arguments));
     const Options Got = Read(C.Arguments);
     EXPECT_EQ(Got.Error, "");
@@ -74,6 +74,12 @@ TEST(OptionsTest, ABadCommandLineIsOneLineNamingWhatIsAllowed) {
       {{"--speed", "nan"}, "--speed takes " + Factors + ", not 'nan'"},
       {{"--speed", "inf"}, "--speed takes " + Factors + ", not 'inf'"},
       {{"--speed", "1/4"}, "--speed takes " + Factors + ", not '1/4'"},
+      {{"--speed", "1e-1"}, "--speed takes " + Factors + ", not '1e-1'"},
+      {{"--speed", "0x1p-2"}, "--speed takes " + Factors + ", not '0x1p-2'"},
+      {{"--speed", "+1"}, "--speed takes " + Factors + ", not '+1'"},
+      {{"--speed", " 1"}, "--speed takes " + Factors + ", not ' 1'"},
+      {{"--speed", "."}, "--speed takes " + Factors + ", not '.'"},
+      {{"--speed", "0.5.1"}, "--speed takes " + Factors + ", not '0.5.1'"},
       {{"--speed", "0,5"}, "--speed takes " + Factors + ", not '0,5'"},
       {{"--speed", ""}, "--speed takes " + Factors + ", not ''"},
       {{"--help", "extra"}, "--help takes no other arguments"},
