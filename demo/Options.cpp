@@ -8,6 +8,10 @@
 
 namespace {
 
+// The bounds of --speed, the same as the front's clock takes (SetSpeed).
+constexpr double MinSpeed = 0.1, MaxSpeed = 4;
+const std::string SpeedRange = "a factor from 0.1 to 4";
+
 // The argument as it may stand in a one-line message: control characters shown
 // as '?', so that a line break in it cannot start a line of its own.
 std::string Quoted(std::string_view Argument) {
@@ -39,15 +43,13 @@ bool ReadDecimal(std::string_view Text, double& Value) {
 }
 
 std::string SceneRange() { return "a scene number from 1 to " + std::to_string(SceneCount); }
-const std::string SpeedRange = "a factor from 0.1 to 4";
 
 bool ReadScene(std::string_view Text, Options& Read) {
   return ReadWhole(Text, Read.Scene) && Read.Scene >= 1 && Read.Scene <= SceneCount;
 }
 
 bool ReadSpeed(std::string_view Text, Options& Read) {
-  return ReadDecimal(Text, Read.Speed) && Read.Speed >= MinSpeedOption &&
-         Read.Speed <= MaxSpeedOption;
+  return ReadDecimal(Text, Read.Speed) && Read.Speed >= MinSpeed && Read.Speed <= MaxSpeed;
 }
 
 }  // namespace

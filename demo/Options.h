@@ -11,9 +11,6 @@ struct Options {
   std::string Error;
 };
 
-// The bounds of --speed: the front's clock takes the same (SetSpeed).
-inline constexpr double MinSpeedOption = 0.1, MaxSpeedOption = 4;
-
 // Arguments[1] to Arguments[ArgumentCount - 1], as main gets them.
 Options ReadOptions(int ArgumentCount, const char* const* Arguments);
 
