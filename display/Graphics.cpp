@@ -8,7 +8,6 @@
 
 #include "Display.h"
 #include "Picture.h"
-#include "Repeats.h"
 #include "Services.h"
 
 namespace {
@@ -78,7 +77,6 @@ struct Changes {
 
 void Plot(int X, int Y, unsigned char Colour, Changes& Changed) {
   if (Picture[Y][X] == Colour) return;
-  NoteChange(&Picture[Y][X], 1);
   Picture[Y][X] = Colour;
   Changed.Add(X, Y);
 }
@@ -124,7 +122,6 @@ void FillRow(int Y, int X1, int X2, unsigned char Colour, Changes& Changed) {
   while (Row[First] == Colour) ++First;
   int Last = X2;
   while (Row[Last] == Colour) --Last;
-  NoteChange(Row + First, Last - First + 1);
   std::memset(Row + First, Colour, static_cast<size_t>(Last - First + 1));
   Changed.AddRow(Y, First, Last);
 }
@@ -396,7 +393,6 @@ void DrawPaint(int Sx, int Sy, unsigned char C) {
     if (Row[Left] == C) continue;  // filled since it was seeded
     while (Left > Viewport.X1 && Row[Left - 1] != C) --Left;
     const int Right = FindColour(Row, Left, Viewport.X2, C) - 1;
-    NoteChange(Row + Left, Right - Left + 1);
     std::memset(Row + Left, C, static_cast<size_t>(Right - Left + 1));
     Changed.AddRow(Py, Left, Right);
     for (const int Ny : {Py - 1, Py + 1}) {
@@ -430,7 +426,6 @@ void DrawLine(int Ax, int Ay, int Bx, int By, unsigned char C) {
   unsigned char* Last = nullptr;
   auto Visit = [&](unsigned char* At) {
     if (*At == C) return;
-    NoteChange(At, 1);
     *At = C;
     if (!First) First = At;
     Last = At;
@@ -493,74 +488,7 @@ void DrawLine(int Ax, int Ay, int Bx, int By, unsigned char C) {
 
 }  // namespace
 
-namespace {
-
-// Whether the circle's outline has pixel (X, Y), for a radius of at most 64.
-bool CircleHas(int Cx, int Cy, int R, int X, int Y) {
-  auto OneOfEight = [&](int Dx, int Dy) {
-    for (const auto& Pixel : EightPixels(Cx, Cy, Dx, Dy))
-      if (Pixel == std::pair{X, Y}) return true;
-    return false;
-  };
-  if (R <= 0) return OneOfEight(0, R);
-  int Dx = 0, Dy = CircleY(0, R);
-  long long D = CircleDecision(Dx, Dy, R);
-  for (;;) {
-    if (OneOfEight(Dx, Dy)) return true;
-    if (Dx >= Dy) return false;
-    StepCircle(Dx, Dy, D);
-  }
-}
-
-// Whether the line's walk has pixel (X, Y): at x step I of the walk, it has the
-// y steps from those made before the I-th x step to those before the next.
-bool LineHas(int Ax, int Ay, int Bx, int By, int X, int Y) {
-  const long long Dx = std::abs(static_cast<long long>(Bx) - Ax);
-  const long long Dy = std::abs(static_cast<long long>(By) - Ay);
-  const long long I = Ax < Bx ? static_cast<long long>(X) - Ax : static_cast<long long>(Ax) - X;
-  const long long J = Ay < By ? static_cast<long long>(Y) - Ay : static_cast<long long>(Ay) - Y;
-  if (I < 0 || I > Dx || J < 0 || J > Dy) return false;
-  const long long Low = I == 0 ? 0 : StepsYBefore(I, Dx, Dy);
-  const long long High = I == Dx ? Dy : StepsYBefore(I + 1, Dx, Dy);
-  return Low <= J && J <= High;
-}
-
-}  // namespace
-
-int DrawingCovers(const Drawing& Op, int X, int Y) {
-  if (!InViewport(X, Y)) return 0;
-  switch (Op.What) {
-    case Drawing::ClearViewport: return 1;
-    case Drawing::Line: return LineHas(Op.A, Op.B, Op.C, Op.D, X, Y);
-    case Drawing::Circle:
-      if (Op.C > 64 || Op.C < -64) return -1;
-      return CircleHas(Op.A, Op.B, Op.C, X, Y);
-    case Drawing::Paint: return -1;
-  }
-  return -1;
-}
-
-void Draw(const Drawing& Op) {
-  switch (Op.What) {
-    case Drawing::Circle: DrawCircle(Op.A, Op.B, Op.C, Op.Colour); break;
-    case Drawing::Line: DrawLine(Op.A, Op.B, Op.C, Op.D, Op.Colour); break;
-    case Drawing::Paint: DrawPaint(Op.A, Op.B, Op.Colour); break;
-    case Drawing::ClearViewport: FillRect(Viewport, 0); break;
-  }
-}
-
 // ---- The operations
-
-namespace {
-
-// Checked, then drawn unless it repeats a pass that changed nothing.
-void Drawn(Drawing::Kind What, int Colour, int A = 0, int B = 0, int C = 0, int D = 0) {
-  if (!IsColour(Colour)) Fault();
-  const Drawing Op = {What, static_cast<unsigned char>(Colour), A, B, C, D};
-  if (!SkipIfRepeated(Op)) Draw(Op);
-}
-
-}  // namespace
 
 void ResetGraphics() {
   Viewport = {0, 0, ScreenWidth - 1, ScreenHeight - 1};
@@ -603,21 +531,24 @@ void SetWindow(float X1, float Y1, float X2, float Y2) {
 }
 
 void ClearViewport() {
-  BeforeOperation(true);
-  Drawn(Drawing::ClearViewport, 0);
+  BeforeOperation();
+  FillRect(Viewport, 0);
 }
 
 void Circle(float X, float Y, float Radius, int Colour) {
-  BeforeOperation(true);
-  Drawn(Drawing::Circle, Colour, MapX(X), MapY(Y), MapRadius(Radius));
+  BeforeOperation();
+  if (!IsColour(Colour)) Fault();
+  DrawCircle(MapX(X), MapY(Y), MapRadius(Radius), static_cast<unsigned char>(Colour));
 }
 
 void Paint(float X, float Y, int Colour) {
-  BeforeOperation(true);
-  Drawn(Drawing::Paint, Colour, MapX(X), MapY(Y));
+  BeforeOperation();
+  if (!IsColour(Colour)) Fault();
+  DrawPaint(MapX(X), MapY(Y), static_cast<unsigned char>(Colour));
 }
 
 void Line(float X1, float Y1, float X2, float Y2, int Colour) {
-  BeforeOperation(true);
-  Drawn(Drawing::Line, Colour, MapX(X1), MapY(Y1), MapX(X2), MapY(Y2));
+  BeforeOperation();
+  if (!IsColour(Colour)) Fault();
+  DrawLine(MapX(X1), MapY(Y1), MapX(X2), MapY(Y2), static_cast<unsigned char>(Colour));
 }

@@ -36,7 +36,6 @@
 #include "Headless.h"
 #include "Keyboard.h"
 #include "Picture.h"
-#include "Repeats.h"
 
 // The checks that walk the picture carry no coverage and no sanitizer checks: they
 // would only slow the fuzzer down and tell it nothing about the services, whose own
@@ -278,28 +277,15 @@ void ExpectInvariants() {
   if (KeysWaiting() < 0 || KeysWaiting() > TypeAheadSize) Fail("type-ahead buffer overrun");
 }
 
-// The drawings of a pass that the services put off, as it may repeat the last,
-// drawn now: what they change is theirs, in the viewport.
-void DrawPutOff() {
-  DrawSkipped();
-  ExpectChangesIn(TakeChanges(), Viewport, -1,
-                  "a drawing put off changed a pixel outside the viewport");
-}
-
 // Runs one operation; Faults says whether its arguments are out of range. What it
 // changes may lie in Area, in Colour (-1: any).
 template <typename Operation>
 void Call(bool Faults, Operation&& Run, const Rect& Area = WholeScreen, int Colour = -1) {
   FaultExpected = Faults;
-  // They are drawn before a fault's messages, and by an operation that finds the
-  // pass to differ, in their own colours.
-  if (Faults) DrawPutOff();
-  const bool PutOff = DrawingsPutOff() > 0;
   Run();
   if (Faults) Fail("an operation returned after an out-of-range argument");
   ExpectInvariants();
-  const bool PutOffDrawn = PutOff && DrawingsPutOff() == 0;
-  ExpectChangesIn(TakeChanges(), Area, PutOffDrawn ? -1 : Colour,
+  ExpectChangesIn(TakeChanges(), Area, Colour,
                   "drawing changed a pixel outside the viewport, or not to its colour");
 }
 
@@ -331,7 +317,6 @@ void DoSetViewport() {
   const bool Faults = !OnScreen(X1, Y1) || !OnScreen(X2, Y2) || X1 == X2 || Y1 == Y2 ||
                       !IsColour(Fill) || !IsColour(Border);
   if (Faults) return Call(true, [&] { SetViewport(X1, Y1, X2, Y2, Fill, Border); });
-  DrawPutOff();  // in the viewport they were drawn in, before the new one
   Viewport = {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
   const Rect Framed = {Viewport.X1 - 1, Viewport.Y1 - 1, Viewport.X2 + 1, Viewport.Y2 + 1};
   Call(

@@ -80,8 +80,7 @@ void FrontClose();
 // The picture (Picture.h): Picture[Y][X] holds a palette index 0..15 for each of
 // the ScreenWidth x ScreenHeight pixels; the services write it, a front only reads
 // it. Whenever the services call a front, it holds all that the program has drawn
-// so far: the drawings the services put off in a pass that may be a repeat
-// (Repeats.h) are drawn before the call. Dirty is the inclusive rectangle changed
+// so far. Dirty is the inclusive rectangle changed
 // since the last TakeDirty, empty when IsEmpty; a front takes it with TakeDirty
 // when it presents, and shows at least that rectangle from Picture. MarkDirty adds
 // a rectangle to it, for a front that must show all of the picture again. The
