@@ -4,9 +4,10 @@
 // canvas in web/, the scripted headless front of the tests in headless/). Each
 // front defines the Front functions below once; exactly one front is linked into
 // a program. A front calls nothing of the services but what this header declares
-// or includes, and may build on the helpers of this folder listed at the end. It
-// is a library in a folder of its own here, linked with orbits_front;
-// demo/CMakeLists.txt links the program with the front of its build.
+// or includes, and may build on the helpers listed at the end. It is a library in
+// a folder of its own here, linked with orbits_front; demo/CMakeLists.txt links
+// the program with the front of its build. A new front starts from a copy of
+// template/, the smallest front that runs the program.
 //
 // The program is one thread, and the services call a front only from within an
 // operation of Display.h. A front delivers keys and requests from within those
@@ -111,6 +112,9 @@ void RequestEnd(int Status);
 // key already delivered is an event that came. Both are cheap.
 int KeysWaiting();
 extern bool RequestPending;
+// Whether the program is paused (Ctrl+Num Lock or Pause, until a key ends it), for
+// a front that shows the pause.
+bool IsPaused();
 
 // For a front that runs the program more than once in one process (the headless
 // front): back to the state before ClearTextScreen, a blank picture and no keys
@@ -121,7 +125,13 @@ void ResetServices();
 // now (Count >= 1).
 void PumpAfterOperations(int Count);
 
-// ---- What a front may build on (this folder, library orbits_front)
+// ---- What a front may build on
+//
+// Cp437.h (display/, linked with the services): the PC character set, which the
+// services' text and the keys are in: Cp437ToUnicode, UnicodeToCp437, and
+// Cp437ToUtf8 for a front that hands the program's text on (FrontPrinted).
+//
+// The rest is in this folder, library orbits_front.
 //
 // Pace.h: the steady clock of the key polls and the decision of when to present.
 // A front gives PaceActions (its clock, whether it has changes to show, Present,
