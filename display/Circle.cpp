@@ -112,7 +112,7 @@ std::array<StepRange, 3> VisibleCircleSteps(const PixelRect& Clip, int Cx, int C
 }  // namespace
 
 void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
-  Changes Changed;
+  PixelRect Changed = NoPixels;
   const int Reach = R < 0 ? -R : R;
   // A circle wholly in the clip rectangle, as the program's are, needs no clipping.
   const bool Inside = Cx - Reach >= Clip.X1 && Cx + Reach <= Clip.X2 &&
@@ -157,5 +157,5 @@ void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
       if (Dx >= Dy) break;
     }
   }
-  Changed.Mark();
+  MarkDirty(Changed);
 }

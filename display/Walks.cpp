@@ -18,10 +18,10 @@ int FindColour(const unsigned char* Row, int X, int Last, unsigned char Colour) 
 // The first column from X to Last whose pixel has another colour, or Last + 1; eight
 // pixels at a time where it can.
 int SkipColour(const unsigned char* Row, int X, int Last, unsigned char Colour) {
-  const std::uint64_t Eight = 0x0101010101010101ULL * Colour;
+  const std::uint64_t EightOfColour = 0x0101010101010101ULL * Colour;
   for (std::uint64_t Pixels; X + 7 <= Last; X += 8) {
     std::memcpy(&Pixels, Row + X, sizeof Pixels);
-    if (Pixels != Eight) break;
+    if (Pixels != EightOfColour) break;
   }
   while (X <= Last && Row[X] == Colour) ++X;
   return X;
@@ -37,7 +37,7 @@ struct SolidRows {
 const SolidRows Solid;
 
 // Fills columns X1..X2 of row Y, noting the span that changed.
-void FillRow(int Y, int X1, int X2, unsigned char Colour, Changes& Changed) {
+void FillRow(int Y, int X1, int X2, unsigned char Colour, PixelRect& Changed) {
   unsigned char* Row = Picture[Y];
   const auto Width = static_cast<size_t>(X2 - X1 + 1);
   if (std::memcmp(Row + X1, Solid.Rows[Colour], Width) == 0) return;
@@ -46,19 +46,19 @@ void FillRow(int Y, int X1, int X2, unsigned char Colour, Changes& Changed) {
   int Last = X2;
   while (Row[Last] == Colour) --Last;
   std::memset(Row + First, Colour, static_cast<size_t>(Last - First + 1));
-  Changed.AddRow(Y, First, Last);
+  Grow(Changed, First, Y, Last, Y);
 }
 
 }  // namespace
 
 void FillRect(PixelRect R, unsigned char Colour) {
-  Changes Changed;
+  PixelRect Changed = NoPixels;
   for (int Y = R.Y1; Y <= R.Y2; ++Y) FillRow(Y, R.X1, R.X2, Colour, Changed);
-  Changed.Mark();
+  MarkDirty(Changed);
 }
 
 void FrameRect(PixelRect R, unsigned char Colour) {
-  Changes Changed;
+  PixelRect Changed = NoPixels;
   auto PlotOnScreen = [&](int X, int Y) {
     if (X >= 0 && X < ScreenWidth && Y >= 0 && Y < ScreenHeight) Plot(X, Y, Colour, Changed);
   };
@@ -70,7 +70,7 @@ void FrameRect(PixelRect R, unsigned char Colour) {
     PlotOnScreen(R.X1 - 1, Y);
     PlotOnScreen(R.X2 + 1, Y);
   }
-  Changed.Mark();
+  MarkDirty(Changed);
 }
 
 namespace {
@@ -156,7 +156,7 @@ void DrawPaint(PixelRect Clip, int Sx, int Sy, unsigned char C) {
   // Row by row: a seed's whole run of pixels without the colour is filled at once,
   // and each run that touches it in the rows above and below becomes a seed.
   int Top = 0;
-  Changes Changed;
+  PixelRect Changed = NoPixels;
   FillStack[Top++] = Sy * ScreenWidth + Sx;
   while (Top > 0) {
     const int Index = FillStack[--Top];
@@ -167,7 +167,7 @@ void DrawPaint(PixelRect Clip, int Sx, int Sy, unsigned char C) {
     while (Left > Clip.X1 && Row[Left - 1] != C) --Left;
     const int Right = FindColour(Row, Left, Clip.X2, C) - 1;
     std::memset(Row + Left, C, static_cast<size_t>(Right - Left + 1));
-    Changed.AddRow(Py, Left, Right);
+    Grow(Changed, Left, Py, Right, Py);
     for (const int Ny : {Py - 1, Py + 1}) {
       if (Ny < Clip.Y1 || Ny > Clip.Y2) continue;
       const unsigned char* Next = Picture[Ny];
@@ -176,7 +176,7 @@ void DrawPaint(PixelRect Clip, int Sx, int Sy, unsigned char C) {
         FillStack[Top++] = Ny * ScreenWidth + Nx;
     }
   }
-  Changed.Mark();
+  MarkDirty(Changed);
 }
 
 void DrawLine(PixelRect Clip, int Ax, int Ay, int Bx, int By, unsigned char C) {

@@ -21,27 +21,11 @@ inline bool InRect(const PixelRect& R, int X, int Y) {
   return X >= R.X1 && X <= R.X2 && Y >= R.Y1 && Y <= R.Y2;
 }
 
-// The rectangle of the pixels that a walk really changed: setting a pixel to the
-// colour it has is no change, so a retraced shape leaves nothing to present.
-struct Changes {
-  PixelRect Box = {ScreenWidth, ScreenHeight, -1, -1};
-  void Add(int X, int Y) {
-    if (X < Box.X1) Box.X1 = X;
-    if (X > Box.X2) Box.X2 = X;
-    if (Y < Box.Y1) Box.Y1 = Y;
-    if (Y > Box.Y2) Box.Y2 = Y;
-  }
-  void AddRow(int Y, int X1, int X2) {
-    Add(X1, Y);
-    Add(X2, Y);
-  }
-  void Mark() const {
-    if (!IsEmpty(Box)) MarkDirty(Box.X1, Box.Y1, Box.X2, Box.Y2);
-  }
-};
-
-inline void Plot(int X, int Y, unsigned char Colour, Changes& Changed) {
+// Sets a pixel, growing Changed, the rectangle of the pixels that the walk really
+// changed (marked dirty at its end): setting a pixel to the colour it has is no
+// change, so a retraced shape leaves nothing to present.
+inline void Plot(int X, int Y, unsigned char Colour, PixelRect& Changed) {
   if (Picture[Y][X] == Colour) return;
   Picture[Y][X] = Colour;
-  Changed.Add(X, Y);
+  Grow(Changed, X, Y, X, Y);
 }
