@@ -51,6 +51,13 @@ void UpdateScales() {
 }
 
 bool IsColour(int Colour) { return Colour >= 0 && Colour <= 15; }
+
+// A coordinate, radius or corner that is not a number, or is infinite, names no
+// pixel: as much a fault as a colour out of range.
+template <typename... Values>
+bool AllFinite(Values... Each) {
+  return (std::isfinite(Each) && ...);
+}
 bool OnScreen(int X, int Y) { return X >= 0 && X < ScreenWidth && Y >= 0 && Y < ScreenHeight; }
 
 }  // namespace
@@ -76,7 +83,7 @@ void SetViewport(int X1, int Y1, int X2, int Y2, int Fill, int Border) {
 
 void SetWindow(float X1, float Y1, float X2, float Y2) {
   BeforeOperation();
-  if (X1 == X2 || Y1 == Y2) Fault();
+  if (X1 == X2 || Y1 == Y2 || !AllFinite(X1, Y1, X2, Y2)) Fault();
   XMin = std::fmin(X1, X2);
   XMax = std::fmax(X1, X2);
   YMin = std::fmin(Y1, Y2);
@@ -92,18 +99,18 @@ void ClearViewport() {
 
 void Circle(float X, float Y, float Radius, int Colour) {
   BeforeOperation();
-  if (!IsColour(Colour)) Fault();
+  if (!IsColour(Colour) || !AllFinite(X, Y, Radius)) Fault();
   DrawCircle(Viewport, MapX(X), MapY(Y), MapRadius(Radius), static_cast<unsigned char>(Colour));
 }
 
 void Paint(float X, float Y, int Colour) {
   BeforeOperation();
-  if (!IsColour(Colour)) Fault();
+  if (!IsColour(Colour) || !AllFinite(X, Y)) Fault();
   DrawPaint(Viewport, MapX(X), MapY(Y), static_cast<unsigned char>(Colour));
 }
 
 void Line(float X1, float Y1, float X2, float Y2, int Colour) {
   BeforeOperation();
-  if (!IsColour(Colour)) Fault();
+  if (!IsColour(Colour) || !AllFinite(X1, Y1, X2, Y2)) Fault();
   DrawLine(Viewport, MapX(X1), MapY(Y1), MapX(X2), MapY(Y2), static_cast<unsigned char>(Colour));
 }

@@ -158,6 +158,10 @@ bool Inside(const Rect& R, int X, int Y) {
   return X >= R.X1 && X <= R.X2 && Y >= R.Y1 && Y <= R.Y2;
 }
 bool IsColour(int C) { return C >= 0 && C <= 15; }
+template <typename... Values>
+bool AllFinite(Values... Each) {
+  return (std::isfinite(Each) && ...);
+}
 bool OnScreen(int X, int Y) { return Inside(WholeScreen, X, Y); }
 
 // The picture as the reported changes say it is; Before an operation, the picture.
@@ -289,10 +293,10 @@ void Call(bool Faults, Operation&& Run, const Rect& Area = WholeScreen, int Colo
                   "drawing changed a pixel outside the viewport, or not to its colour");
 }
 
-// A drawing operation, clipped to the viewport.
+// A drawing operation, clipped to the viewport; Finite: its coordinates are.
 template <typename Operation>
-void Draw(int Colour, Operation&& Run) {
-  if (!IsColour(Colour)) return Call(true, Run);
+void Draw(int Colour, bool Finite, Operation&& Run) {
+  if (!IsColour(Colour) || !Finite) return Call(true, Run);
   Call(false, Run, Viewport, Colour);
 }
 
@@ -339,26 +343,27 @@ void RunOperations() {
       case 2: DoSetViewport(); break;
       case 3: {
         const float X1 = Real(), Y1 = Real(), X2 = Real(), Y2 = Real();
-        Call(X1 == X2 || Y1 == Y2, [&] { SetWindow(X1, Y1, X2, Y2); });
+        Call(X1 == X2 || Y1 == Y2 || !AllFinite(X1, Y1, X2, Y2),
+             [&] { SetWindow(X1, Y1, X2, Y2); });
         break;
       }
-      case 4: Draw(0, [] { ClearViewport(); }); break;
+      case 4: Draw(0, true, [] { ClearViewport(); }); break;
       case 5: {
         const float X = Real(), Y = Real(), R = Real();
         const int C = Int();
-        Draw(C, [&] { Circle(X, Y, R, C); });
+        Draw(C, AllFinite(X, Y, R), [&] { Circle(X, Y, R, C); });
         break;
       }
       case 6: {
         const float X = Real(), Y = Real();
         const int C = Int();
-        Draw(C, [&] { Paint(X, Y, C); });
+        Draw(C, AllFinite(X, Y), [&] { Paint(X, Y, C); });
         break;
       }
       case 7: {
         const float X1 = Real(), Y1 = Real(), X2 = Real(), Y2 = Real();
         const int C = Int();
-        Draw(C, [&] { Line(X1, Y1, X2, Y2, C); });
+        Draw(C, AllFinite(X1, Y1, X2, Y2), [&] { Line(X1, Y1, X2, Y2, C); });
         break;
       }
       case 8: {

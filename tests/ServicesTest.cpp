@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,11 @@ TEST(KeyPoll, KeysComeOneAPollInOrderAndAFullBufferLosesNewKeys) {
   EXPECT_EQ(Got, "abcdefghijklmno") << "15 keys fit; the five typed into a full buffer are lost";
 }
 
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+// Nothing but the two message lines changes: in particular no drawing is made of
+// the argument that faults.
 TEST(Faults, EveryOutOfRangeArgumentEndsWithIllegalFunctionCall) {
   const std::vector<std::pair<const char*, std::function<void()>>> Faults = {
       {"text colour 16", [] { SetTextColour(16); }},
@@ -311,9 +317,17 @@ TEST(Faults, EveryOutOfRangeArgumentEndsWithIllegalFunctionCall) {
       {"viewport fill colour", [] { SetViewport(80, 7, 537, 257, 16, 14); }},
       {"window equal x", [] { SetWindow(1, -1, 1, 1); }},
       {"window equal y", [] { SetWindow(-1, 2, 1, 2); }},
+      {"window corner not a number", [] { SetWindow(NaN, -1, 1, 1); }},
+      {"window corner infinite", [] { SetWindow(-1, -1, Infinity, 1); }},
+      {"window corner infinite below", [] { SetWindow(-1, -Infinity, 1, 1); }},
       {"circle colour", [] { Circle(0, 0, 1, 99); }},
+      {"circle centre not a number", [] { Circle(NaN, 0, 1, 12); }},
+      {"circle radius infinite", [] { Circle(0, 0, Infinity, 12); }},
       {"paint colour", [] { Paint(0, 0, -3); }},
+      {"paint seed not a number", [] { Paint(0, NaN, 12); }},
       {"line colour", [] { Line(0, 0, 1, 1, 16); }},
+      {"line end infinite", [] { Line(0, 0, -Infinity, 0, 12); }},
+      {"line start not a number", [] { Line(0, NaN, 1, 1, 12); }},
   };
   for (const auto& [Name, Fault] : Faults) {
     bool Returned = false;
@@ -333,6 +347,12 @@ TEST(Faults, EveryOutOfRangeArgumentEndsWithIllegalFunctionCall) {
     EXPECT_FALSE(Result.ScriptRanOut) << Name << ": the key ended the wait";
     EXPECT_EQ(TextAt(6, 1, 21), "Illegal function call") << Name;
     EXPECT_EQ(TextAt(7, 1, 31), "Hit any key to return to system") << Name;
+    // Rows 6 and 7 are pixel rows 70 to 97.
+    const std::string After = PictureSnapshot();
+    EXPECT_TRUE(After.substr(0, 70 * ScreenWidth) == Before.substr(0, 70 * ScreenWidth))
+        << Name << ": the picture changed above the messages";
+    EXPECT_TRUE(After.substr(98 * ScreenWidth) == Before.substr(98 * ScreenWidth))
+        << Name << ": the picture changed below the messages";
   }
 }
 
