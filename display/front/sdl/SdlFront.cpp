@@ -57,10 +57,6 @@ bool EventsSincePoll;
 
 using Sdl::Now;
 
-void Bump(std::atomic<long long>& Counter) {
-  Counter.store(Counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
 void End(int Status) {
   RequestEnd(Status);
   EndAsked = true;
