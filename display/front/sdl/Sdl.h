@@ -1,7 +1,8 @@
 #pragma once
-// What the window front's three files share: the seam and its events
-// (SdlFront.cpp), the picture in the window (SdlPicture.cpp) and the keyboard
-// (SdlKeys.cpp). Nothing outside this folder includes it.
+// What the window front's files share: the seam and its events (SdlFront.cpp),
+// the picture in the window (SdlPicture.cpp), the keyboard (SdlKeys.cpp) and what
+// only the X server can tell or do (SdlX11.cpp). Nothing outside this folder
+// includes it.
 #include <SDL.h>
 
 namespace Sdl {
@@ -25,5 +26,13 @@ void ForgetPicture();  // the window goes away
 void OnKeyDown(const SDL_KeyboardEvent& Event);
 void OnText(const char* Utf8);
 void ForgetPress();  // a key was released or the focus went: text that follows is a key of its own
+
+// Under X; each does nothing (or says NoX) under any other display.
+void UseXConnection();  // once the window is open under X: its waits and faults
+// Asks the display for the window's size, into WindowWidth and WindowHeight.
+void ReadWindowSize();
+// Sleeps until data comes from the X server or a signal, Seconds at most.
+enum class XWait { NoX, Quiet, Woken };
+XWait WaitForX(double Seconds);
 
 }  // namespace Sdl

@@ -1,9 +1,7 @@
 // The window front's seam: opens and closes the SDL window, reads its events and
 // keeps the pace; the picture is drawn by SdlPicture.cpp, the keys read by SdlKeys.cpp.
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,18 +64,11 @@ void End(int Status) {
   EndAsked = true;
 }
 
-// At the end of this file, after the window system's header.
-void ReadWindowSize();
-void FindXConnection();
-// Sleeps until data comes from the X server or a signal, Seconds at most.
-enum class XWait { NoX, Quiet, Woken };
-XWait WaitForX(double Seconds);
-
 void OnWindowEvent(const SDL_WindowEvent& Event) {
   switch (Event.event) {
     case SDL_WINDOWEVENT_CLOSE: End(0); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      ReadWindowSize();
+      Sdl::ReadWindowSize();
       Sdl::RedrawAll();
       break;
     case SDL_WINDOWEVENT_EXPOSED: Sdl::Reshow(); break;
@@ -151,9 +142,10 @@ bool FreshKeyWaiting() { return FreshKey && KeysWaiting() > 0; }
 // while the orbit is traced. A wait without end is left to the library, as only
 // its wait is sure to see the wake-up that a signal sends.
 void WaitBriefly(double Seconds) {
+  using Sdl::XWait;
   const XWait Waited = Seconds == Forever || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)
                            ? XWait::NoX
-                           : WaitForX(Seconds);
+                           : Sdl::WaitForX(Seconds);
   if (Waited == XWait::NoX) {
     WaitOnce(Seconds);
     return;
@@ -221,36 +213,15 @@ void WakeOnSignals() {
   std::exit(1);
 }
 
-// Xlib's own handler for a lost server connection ends the process with status 1 and
-// a message that lands in the terminal's alternate screen, where no one sees it.
-// The window library loads Xlib itself, so its handler is set through the loaded one.
-int OnLostDisplay(void*) { EndForLostDisplay(); }
-
-// A function of the Xlib that the window library has loaded, or null. The library
-// stays loaded as long as the window library uses it.
-template <typename Function>
-Function XlibFunction(const char* Name) {
-  void* Xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!Xlib) return nullptr;
-  auto Found = reinterpret_cast<Function>(dlsym(Xlib, Name));
-  dlclose(Xlib);
-  return Found;
-}
-
-void CatchLostDisplay() {
-  using Handler = int (*)(void*);
-  if (auto Set = XlibFunction<Handler (*)(Handler)>("XSetIOErrorHandler")) Set(OnLostDisplay);
-}
-
 // The drivers that can really show a window, and only where they can work: left
 // to itself SDL would also try those that show nothing, and probing for a
 // desktop that is not there makes some libraries print messages of their own.
 const char* DisplayDrivers() {
-  const bool X = std::getenv("DISPLAY") != nullptr;
+  const bool X11 = std::getenv("DISPLAY") != nullptr;
   const bool Wayland =
       std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
-  if (X && Wayland) return "x11,wayland,kmsdrm";
-  if (X) return "x11,kmsdrm";
+  if (X11 && Wayland) return "x11,wayland,kmsdrm";
+  if (X11) return "x11,kmsdrm";
   if (Wayland) return "wayland,kmsdrm";
   return "kmsdrm";
 }
@@ -299,11 +270,8 @@ void FrontOpen() {
   // The picture is drawn into the window's surface, which SDL cannot make on every
   // screen (an X screen of depth 8 or 30): say so, rather than stay black.
   if (!SDL_GetWindowSurface(Sdl::Window)) NoDisplay(SDL_GetError());
-  if (Driver && std::strcmp(Driver, "x11") == 0) {
-    CatchLostDisplay();
-    FindXConnection();
-  }
-  ReadWindowSize();
+  if (Driver && std::strcmp(Driver, "x11") == 0) Sdl::UseXConnection();
+  Sdl::ReadWindowSize();
   SDL_SetWindowMinimumSize(Sdl::Window, 160, 120);
   SDL_StartTextInput();
   Open = true;
@@ -389,66 +357,3 @@ void FrontSleep(int Milliseconds) {
 [[noreturn]] void FrontExit(int Status) { std::exit(Status); }
 
 void FrontPrinted(int, std::string_view) {}
-
-// The window system's header last: its names (Window, Status, Bool) clash with ours.
-#include <SDL_syswm.h>
-
-namespace {
-
-// Asks the X server for the window's size: SDL takes a full-screen request as done
-// even where no window manager carries it out, and then believes the window has
-// the screen's size. Through the loaded Xlib (XlibFunction).
-// The window's X display and window; false when it is not shown through X.
-bool XWindowInfo(SDL_SysWMinfo& Info) {
-  SDL_VERSION(&Info.version);
-  return SDL_GetWindowWMInfo(Sdl::Window, &Info) && Info.subsystem == SDL_SYSWM_X11;
-}
-
-void ReadWindowSize() {
-  Sdl::WindowWidth = Sdl::WindowHeight = 0;
-  SDL_SysWMinfo Info;
-  if (!XWindowInfo(Info)) return;
-  using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*,
-                              unsigned*, unsigned*, unsigned*);
-  if (auto Get = XlibFunction<GetGeometry>("XGetGeometry")) {
-    unsigned long Root;
-    int X, Y;
-    unsigned Width, Height, Border, Depth;
-    if (Get(Info.info.x11.display, Info.info.x11.window, &Root, &X, &Y, &Width, &Height, &Border,
-            &Depth)) {
-      Sdl::WindowWidth = static_cast<int>(Width);
-      Sdl::WindowHeight = static_cast<int>(Height);
-    }
-  }
-}
-
-// The connection to the X server, through the loaded Xlib.
-struct XConnection {
-  void* Display = nullptr;
-  int Fd = -1;
-  int (*EventsQueued)(void*, int) = nullptr;
-};
-XConnection X;
-
-void FindXConnection() {
-  SDL_SysWMinfo Info;
-  if (!XWindowInfo(Info)) return;
-  auto Number = XlibFunction<int (*)(void*)>("XConnectionNumber");
-  auto Queued = XlibFunction<int (*)(void*, int)>("XEventsQueued");
-  if (!Number || !Queued) return;
-  X = {Info.info.x11.display, Number(Info.info.x11.display), Queued};
-}
-
-XWait WaitForX(double Seconds) {
-  if (!X.EventsQueued) return XWait::NoX;
-  // Whatever is already read or buffered counts: flushed, read without waiting,
-  // and the events Xlib holds counted, in one call.
-  if (X.EventsQueued(X.Display, QueuedAfterFlush) > 0) return XWait::Woken;
-  const auto Whole = static_cast<time_t>(Seconds);
-  const timespec Timeout = {Whole, static_cast<long>((Seconds - static_cast<double>(Whole)) * 1e9)};
-  pollfd Wait = {X.Fd, POLLIN, 0};
-  // A signal ends it too.
-  return ppoll(&Wait, 1, &Timeout, nullptr) == 0 ? XWait::Quiet : XWait::Woken;
-}
-
-}  // namespace
