@@ -14,17 +14,20 @@ if(TARGET orbits_window)
   orbits_discover(terminal_test window)
 
   # End to end: the real program in Xvfb, typed at with xdotool and seen with xwd;
-  # xprobe sends the window manager's close request and reads the screen dumps.
+  # xprobe sends the window manager's close request and bursts of keys, and reads
+  # the screen dumps.
   find_package(X11 REQUIRED)
   add_executable(xprobe ${CMAKE_CURRENT_SOURCE_DIR}/e2e/XProbe.cpp)
-  target_link_libraries(xprobe PRIVATE X11::X11)
-  foreach(Case frame break close signals nodisplay fullscreen terminal arguments)
+  target_link_libraries(xprobe PRIVATE X11::X11 X11::Xtst)
+  foreach(Case frame break close signals fullscreen terminal arguments)
     add_test(NAME WindowEndToEnd.${Case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)
     set_tests_properties(WindowEndToEnd.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)
   endforeach()
-  # The program against a hostile machine: outputs, terminals, signals, X faults.
-  foreach(Case commandline xlost signals dumbterminal background descriptors depths nomanager)
+  # The program against a hostile machine: outputs, terminals, signals, job control,
+  # X faults, key bursts, messages.
+  foreach(Case commandline xlost xerror hung burst signals ignored stop dumbterminal background
+               descriptors depths nomanager messages)
     add_test(NAME Faults.${Case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/faults.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)
     set_tests_properties(Faults.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)

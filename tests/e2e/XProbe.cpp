@@ -1,5 +1,7 @@
 // What the end-to-end scripts need from the X server beyond xdotool and xwd:
 //   xprobe close WINDOW            asks the window to close, as a window manager does
+//   xprobe burst COUNT             COUNT presses and releases of the X key, as fast as the
+//                                  server takes them (XTest), as one burst
 //   xprobe place SCREEN.xwd        where the picture lies on the screen: X Y WIDTH HEIGHT
 //   xprobe colours SCREEN.xwd X1 Y1 X2 Y2
 //                                  the colours (palette indices, ascending) seen at the
@@ -8,6 +10,8 @@
 //                                  the same for the screen's own pixels X1..X2, Y1..Y2
 // The picture is found by its light-blue surround, which reaches all four edges.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -46,6 +50,23 @@ int CloseWindow(const char* Id) {
   Event.xclient.data.l[0] = static_cast<long>(XInternAtom(Server, "WM_DELETE_WINDOW", False));
   Event.xclient.data.l[1] = CurrentTime;
   XSendEvent(Server, Event.xclient.window, False, NoEventMask, &Event);
+  XSync(Server, False);
+  XCloseDisplay(Server);
+  return 0;
+}
+
+int Burst(const char* Count) {
+  Display* Server = XOpenDisplay(nullptr);
+  if (!Server) return Fail("cannot open the display");
+  int Unused;
+  if (!XTestQueryExtension(Server, &Unused, &Unused, &Unused, &Unused))
+    return Fail("the display has no XTest");
+  const KeyCode Key = XKeysymToKeycode(Server, XK_x);
+  const long Presses = std::strtol(Count, nullptr, 10);
+  for (long I = 0; I < Presses; ++I) {
+    XTestFakeKeyEvent(Server, Key, True, CurrentTime);
+    XTestFakeKeyEvent(Server, Key, False, CurrentTime);
+  }
   XSync(Server, False);
   XCloseDisplay(Server);
   return 0;
@@ -177,9 +198,11 @@ int Probe(int Count, char** Arguments) {
 
 int main(int Count, char** Arguments) {
   if (Count == 3 && std::strcmp(Arguments[1], "close") == 0) return CloseWindow(Arguments[2]);
+  if (Count == 3 && std::strcmp(Arguments[1], "burst") == 0) return Burst(Arguments[2]);
   if (Count >= 3 &&
       (std::strcmp(Arguments[1], "place") == 0 || std::strcmp(Arguments[1], "colours") == 0 ||
        std::strcmp(Arguments[1], "screen") == 0))
     return Probe(Count, Arguments);
-  return Fail("usage: xprobe close WINDOW | place DUMP | colours|screen DUMP X1 Y1 X2 Y2");
+  return Fail(
+      "usage: xprobe close WINDOW | burst COUNT | place DUMP | colours|screen DUMP X1 Y1 X2 Y2");
 }

@@ -10,6 +10,8 @@ ServerPid="" ProgramPid="" ManagerPid=""
 Cleanup() {
   [ -n "$ProgramPid" ] && kill -KILL "$ProgramPid" 2>/dev/null
   [ -n "$ManagerPid" ] && kill "$ManagerPid" 2>/dev/null
+  # A server that a case stopped takes its end only once continued.
+  [ -n "$ServerPid" ] && kill -CONT "$ServerPid" 2>/dev/null
   [ -n "$ServerPid" ] && kill "$ServerPid" 2>/dev/null && wait "$ServerPid" 2>/dev/null
   rm -rf "$Work"
 }
@@ -29,15 +31,42 @@ StartServer() {
   export DISPLAY=":$(cat "$Work/display")"
 }
 
-# Starts the program and waits until its window shows the title screen.
-StartProgram() {
-  "$Program" >"$Work/out" 2>"$Work/err" &
-  ProgramPid=$!
+# WaitForWindow [WHY]: waits until the program's window is shown, into Window;
+# fails, adding WHY, when none is.
+WaitForWindow() {
   Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
-  [ -n "$Window" ] || Fail "no window appeared"
+  [ -n "$Window" ] || Fail "no window appeared${1:+: $1}"
+}
+
+# StartInShell [WHY]: runs the shell commands on standard input in sh with job
+# control, on a pseudo-terminal of its own (script, TermPid), and waits for the
+# program's window (WaitForWindow WHY). The terminal's output goes to typescript.
+StartInShell() {
+  { echo "set -m"; cat; } >"$Work/shell"
+  script -qefc "sh '$Work/shell'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+  TermPid=$!
+  WaitForWindow "$@"
+}
+
+# StartProgram [ENV...]: starts the program, through env with ENV, and waits until
+# its window shows the title screen. A shell without job control starts its
+# background commands with SIGINT and SIGQUIT ignored, and the program keeps a
+# signal ignored that it was started with: they are reset, as a user's shell has them.
+StartProgram() {
+  env --default-signal "$@" "$Program" >"$Work/out" 2>"$Work/err" &
+  ProgramPid=$!
+  WaitForWindow
   xdotool windowfocus --sync "$Window"
   # The title line, in light magenta on the black viewport.
   WaitFor "the title" 200 168 423 181 "0 13"
+}
+
+# The state of process $1 as ps shows it (R, S, T...), or nothing once it has gone.
+ProcessState() {
+  local Stat
+  Stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  Stat=${Stat##*) }
+  echo "${Stat%% *}"
 }
 
 # The process whose parent is $1, found in /proc (field 4 of stat, after the name).
@@ -132,8 +161,7 @@ StartOnTerminal() {
   # and the program keeps a signal ignored that it was started with: reset them all.
   env --default-signal "$@" script -qefc "exec $Quoted 2>'$Work/err'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
   TermPid=$!
-  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
-  [ -n "$Window" ] || Fail "no window appeared"
+  WaitForWindow
   ProgramPid=$(ChildOf "$TermPid")
   xdotool windowfocus --sync "$Window"
   WaitFor "the title" 200 168 423 181 "0 13"
@@ -143,6 +171,9 @@ StartOnTerminal() {
 TerminalSaw() { sed '1d;$d' "$Work/typescript" | tr -d '\n'; }
 Entered=$(printf '\033[?1049h\033[H\033[2J')
 Left=$(printf '\033[?1049l')
+
+# The program's switches of the terminal's screen, in order: "enter leave ...".
+Screens() { grep -ao "$(printf '\033')\[?1049[hl]" "$Work/typescript" | sed 's/.*h$/enter/; s/.*l$/leave/' | tr '\n' ' '; }
 
 # ExpectTerminal WHAT EXPECTED: the terminal saw exactly EXPECTED.
 ExpectTerminal() {

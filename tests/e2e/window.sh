@@ -2,7 +2,7 @@
 # The real program end to end, in an X server of its own: typed at with xdotool,
 # seen through screen dumps (xwd) the way a user sees it.
 # Usage: window.sh CASE PROGRAM XPROBE, with CASE one of:
-#   frame break close signals nodisplay fullscreen terminal arguments
+#   frame break close signals fullscreen terminal arguments
 set -u
 Case=$1 Program=$2 Probe=$3
 . "$(dirname "$0")/common.sh"
@@ -163,18 +163,6 @@ Terminal() {
   done
 }
 
-NoDisplay() {
-  # Where a console display could really be opened this would not be "no display".
-  ls /dev/dri/card* >/dev/null 2>&1 && { echo "skipped: this machine has a console display"; exit 77; }
-  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "$Program" >"$Work/out" 2>"$Work/err"
-  local Status=$?
-  [ "$Status" = 1 ] || Fail "exit status $Status, expected 1"
-  [ "$(wc -l <"$Work/err")" = 1 ] || Fail "expected one line on standard error"
-  grep -q "no display" "$Work/err" || Fail "the message does not say there is no display"
-  [ -s "$Work/out" ] && Fail "wrote to standard output"
-  return 0
-}
-
 Arguments() {
   # The program takes no arguments: anything else is a usage error, said in one
   # line, before any window or terminal is touched.
@@ -194,7 +182,6 @@ case $Case in
   break) Break ;;
   close) Close ;;
   signals) Signals ;;
-  nodisplay) NoDisplay ;;
   fullscreen) FullScreen ;;
   terminal) Terminal ;;
   arguments) Arguments ;;

@@ -73,6 +73,11 @@ void OnWindowEvent(const SDL_WindowEvent& Event) {
       break;
     case SDL_WINDOWEVENT_EXPOSED: Sdl::Reshow(); break;
     case SDL_WINDOWEVENT_HIDDEN:
+      // Also when another program destroyed the window: asking the display for
+      // it then fails, which ends the program.
+      Sdl::ReadWindowSize();
+      Sdl::SetHidden(true);
+      break;
     case SDL_WINDOWEVENT_MINIMIZED: Sdl::SetHidden(true); break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
@@ -114,13 +119,36 @@ void TakeQueuedEvents() {
   LastRead = Now();
 }
 
+// A burst of key events (a stuck key sender, a tool typing for the user) is read
+// and dropped beyond what the type-ahead can take: the window library's own
+// reading of a key costs more the more events wait, so a long burst left to it
+// would keep the program busy for minutes and its queue growing. The key events
+// of one read beyond these are dropped, and those the server has sent read and
+// dropped with them.
+constexpr int KeysPerRead = 32;
+int KeysThisRead;
+
+int OnQueued(void*, SDL_Event* Event) {
+  switch (Event->type) {
+    case SDL_KEYDOWN:
+      if (++KeysThisRead <= KeysPerRead) return 1;
+      Sdl::DropWaitingKeys();
+      return 0;
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: return KeysThisRead <= KeysPerRead;
+    default: return 1;
+  }
+}
+
 void ReadEvents() {
+  KeysThisRead = 0;
   SDL_PumpEvents();
   TakeQueuedEvents();
 }
 
 // Sleeps until events arrive, or Seconds at most (Forever: no limit), and takes them.
 void WaitOnce(double Seconds) {
+  KeysThisRead = 0;
   SDL_Event Event;
   int Got;
   if (Seconds == Forever) {
@@ -196,6 +224,12 @@ void WakeOnSignals() {
       const ssize_t Got = read(Fd, Bytes, sizeof Bytes);
       if (Got == 0 || (Got < 0 && errno != EINTR)) return;
       if (Got < 0) continue;
+      // The program ends at its next step. Held in a call to a display that
+      // hangs, it would not: then it ends from here, within a second.
+      std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(750));
+        EndIfSignalNotTaken();
+      }).detach();
       SDL_Event Event{};
       Event.type = SDL_USEREVENT;
       SDL_PushEvent(&Event);
@@ -205,26 +239,6 @@ void WakeOnSignals() {
 }
 
 // ---- Opening the window
-
-[[noreturn]] void NoDisplay(const char* Reason) {
-  LeaveAlternateScreen();
-  std::fprintf(stderr, "orbits: no display to open the window on (%s)\n", Reason);
-  SDL_Quit();
-  std::exit(1);
-}
-
-// The drivers that can really show a window, and only where they can work: left
-// to itself SDL would also try those that show nothing, and probing for a
-// desktop that is not there makes some libraries print messages of their own.
-const char* DisplayDrivers() {
-  const bool X11 = std::getenv("DISPLAY") != nullptr;
-  const bool Wayland =
-      std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
-  if (X11 && Wayland) return "x11,wayland,kmsdrm";
-  if (X11) return "x11,kmsdrm";
-  if (Wayland) return "wayland,kmsdrm";
-  return "kmsdrm";
-}
 
 // The largest 4:3 size that fits the desktop with room for the window's frame,
 // in steps that keep the picture's pixels even: 1280x960 on a 1920x1080 desktop.
@@ -255,22 +269,26 @@ void FrontOpen() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* Chosen = std::getenv("SDL_VIDEODRIVER");
   const bool DriverChosen = Chosen && *Chosen;
-  if (!DriverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) NoDisplay(SDL_GetError());
+  if (!DriverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, Sdl::DisplayDrivers());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (DriverChosen) Sdl::NoDisplay(SDL_GetError());
+    Sdl::NoDisplayFound();
+  }
   const char* Driver = SDL_GetCurrentVideoDriver();
   const bool Invisible =
       Driver && (std::strcmp(Driver, "offscreen") == 0 || std::strcmp(Driver, "dummy") == 0);
-  if (Invisible && !DriverChosen) NoDisplay("it would be invisible");
+  if (Invisible && !DriverChosen) Sdl::NoDisplay("it would be invisible");
 
   int Width = 0, Height = 0;
   DefaultWindowSize(Width, Height);
   Sdl::Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width,
                                  Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!Sdl::Window) NoDisplay(SDL_GetError());
+  if (!Sdl::Window) Sdl::NoDisplay(SDL_GetError());
+  if (Driver && std::strcmp(Driver, "x11") == 0) Sdl::UseXConnection();
   // The picture is drawn into the window's surface, which SDL cannot make on every
   // screen (an X screen of depth 8 or 30): say so, rather than stay black.
-  if (!SDL_GetWindowSurface(Sdl::Window)) NoDisplay(SDL_GetError());
-  if (Driver && std::strcmp(Driver, "x11") == 0) Sdl::UseXConnection();
+  if (!SDL_GetWindowSurface(Sdl::Window)) Sdl::UnsupportedDepth();
+  SDL_SetEventFilter(OnQueued, nullptr);
   Sdl::ReadWindowSize();
   SDL_SetWindowMinimumSize(Sdl::Window, 160, 120);
   SDL_StartTextInput();

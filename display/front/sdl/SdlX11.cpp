@@ -6,7 +6,9 @@
 #include <dlfcn.h>
 #include <poll.h>
 
+#include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "Sdl.h"
 #include "Terminal.h"
@@ -28,9 +30,22 @@ Function XlibFunction(const char* Name) {
 // a message that lands in the terminal's alternate screen, where no one sees it.
 int OnLostDisplay(void*) { EndForLostDisplay(); }
 
-void CatchLostDisplay() {
-  using Handler = int (*)(void*);
-  if (auto Set = XlibFunction<Handler (*)(Handler)>("XSetIOErrorHandler")) Set(OnLostDisplay);
+// Xlib's own handler for a request the server refused prints five lines of its
+// own and ends the process, with the terminal left as it was. Another program
+// destroying the window is the one a user meets.
+int OnRefused(Display*, XErrorEvent* Error) {
+  if (Error->error_code == BadWindow || Error->error_code == BadDrawable)
+    EndForDisplayFault("the window was destroyed by another program");
+  char Message[80];
+  std::snprintf(Message, sizeof Message, "the display refused a request for the window (error %d)",
+                Error->error_code);
+  EndForDisplayFault(Message);
+}
+
+void CatchDisplayFaults() {
+  using IOHandler = int (*)(void*);
+  if (auto Set = XlibFunction<IOHandler (*)(IOHandler)>("XSetIOErrorHandler")) Set(OnLostDisplay);
+  if (auto Set = XlibFunction<XErrorHandler (*)(XErrorHandler)>("XSetErrorHandler")) Set(OnRefused);
 }
 
 // The window's X display and window; false when it is not shown through X.
@@ -41,26 +56,64 @@ bool XWindowInfo(SDL_SysWMinfo& Info) {
 
 // The connection to the X server.
 struct Connection {
-  void* Display = nullptr;
+  Display* Link = nullptr;
   int Fd = -1;
-  int (*EventsQueued)(void*, int) = nullptr;
+  int (*EventsQueued)(Display*, int) = nullptr;
+  int (*NextEvent)(Display*, XEvent*) = nullptr;
+  int (*PutBackEvent)(Display*, XEvent*) = nullptr;
 };
 Connection Server;
 
 void FindConnection() {
   SDL_SysWMinfo Info;
   if (!XWindowInfo(Info)) return;
-  auto Number = XlibFunction<int (*)(void*)>("XConnectionNumber");
-  auto Queued = XlibFunction<int (*)(void*, int)>("XEventsQueued");
-  if (!Number || !Queued) return;
-  Server = {Info.info.x11.display, Number(Info.info.x11.display), Queued};
+  auto Number = XlibFunction<int (*)(Display*)>("XConnectionNumber");
+  const Connection Found = {Info.info.x11.display, Number ? Number(Info.info.x11.display) : -1,
+                            XlibFunction<int (*)(Display*, int)>("XEventsQueued"),
+                            XlibFunction<int (*)(Display*, XEvent*)>("XNextEvent"),
+                            XlibFunction<int (*)(Display*, XEvent*)>("XPutBackEvent")};
+  if (Found.Fd >= 0 && Found.EventsQueued && Found.NextEvent && Found.PutBackEvent) Server = Found;
 }
 
 }  // namespace
 
 void Sdl::UseXConnection() {
-  CatchLostDisplay();
+  CatchDisplayFaults();
   FindConnection();
+}
+
+int Sdl::XDepth() {
+  SDL_SysWMinfo Info;
+  if (!XWindowInfo(Info)) return 0;
+  using GetAttributes = int (*)(Display*, ::Window, XWindowAttributes*);
+  auto Get = XlibFunction<GetAttributes>("XGetWindowAttributes");
+  XWindowAttributes Attributes;
+  return Get && Get(Info.info.x11.display, Info.info.x11.window, &Attributes) ? Attributes.depth
+                                                                              : 0;
+}
+
+// Every event the server has sent is read, in order, at a small cost each; the
+// key presses are dropped, and with them the releases of those keys that follow
+// them. Whatever else came (a close, an expose) is put back for SDL to read.
+void Sdl::DropWaitingKeys() {
+  if (!Server.Link) return;
+  static std::vector<XEvent> Kept;
+  bool Dropped[256] = {};  // the last event of each key code was a press dropped here
+  while (Server.EventsQueued(Server.Link, QueuedAfterReading) > 0) {
+    XEvent Event;
+    Server.NextEvent(Server.Link, &Event);
+    if (Event.type == KeyPress || Event.type == KeyRelease) {
+      bool& Down = Dropped[Event.xkey.keycode & 0xFF];
+      const bool Drop = Event.type == KeyPress || Down;
+      Down = Event.type == KeyPress;
+      if (Drop) continue;
+    }
+    Kept.push_back(Event);
+  }
+  // Put back in front of the queue: the last first.
+  for (auto Event = Kept.rbegin(); Event != Kept.rend(); ++Event)
+    Server.PutBackEvent(Server.Link, &*Event);
+  Kept.clear();
 }
 
 // SDL takes a full-screen request as done even where no window manager carries it
@@ -84,10 +137,10 @@ void Sdl::ReadWindowSize() {
 }
 
 Sdl::XWait Sdl::WaitForX(double Seconds) {
-  if (!Server.EventsQueued) return XWait::NoX;
+  if (!Server.Link) return XWait::NoX;
   // Whatever is already read or buffered counts: flushed, read without waiting,
   // and the events Xlib holds counted, in one call.
-  if (Server.EventsQueued(Server.Display, QueuedAfterFlush) > 0) return XWait::Woken;
+  if (Server.EventsQueued(Server.Link, QueuedAfterFlush) > 0) return XWait::Woken;
   const auto Whole = static_cast<time_t>(Seconds);
   const timespec Timeout = {Whole, static_cast<long>((Seconds - static_cast<double>(Whole)) * 1e9)};
   pollfd Wait = {Server.Fd, POLLIN, 0};
