@@ -1,5 +1,7 @@
 // What the end-to-end scripts need from the X server beyond xdotool and xwd:
 //   xprobe close WINDOW            asks the window to close, as a window manager does
+//   xprobe manager                 succeeds when a window manager runs (it has said so
+//                                  on the root window)
 //   xprobe burst COUNT             COUNT presses and releases of the X key, as fast as the
 //                                  server takes them (XTest), as one burst
 //   xprobe place SCREEN.xwd        where the picture lies on the screen: X Y WIDTH HEIGHT
@@ -9,6 +11,7 @@
 //   xprobe screen SCREEN.xwd X1 Y1 X2 Y2
 //                                  the same for the screen's own pixels X1..X2, Y1..Y2
 // The picture is found by its light-blue surround, which reaches all four edges.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -53,6 +56,24 @@ int CloseWindow(const char* Id) {
   XSync(Server, False);
   XCloseDisplay(Server);
   return 0;
+}
+
+int ManagerRuns() {
+  Display* Server = XOpenDisplay(nullptr);
+  if (!Server) return Fail("cannot open the display");
+  const Atom Check = XInternAtom(Server, "_NET_SUPPORTING_WM_CHECK", True);
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Count = 0, After = 0;
+  unsigned char* Value = nullptr;
+  const bool Runs =
+      Check != None &&
+      XGetWindowProperty(Server, DefaultRootWindow(Server), Check, 0, 1, False, XA_WINDOW, &Type,
+                         &Format, &Count, &After, &Value) == Success &&
+      Count == 1;
+  if (Value) XFree(Value);
+  XCloseDisplay(Server);
+  return Runs ? 0 : 1;
 }
 
 int Burst(const char* Count) {
@@ -199,10 +220,12 @@ int Probe(int Count, char** Arguments) {
 int main(int Count, char** Arguments) {
   if (Count == 3 && std::strcmp(Arguments[1], "close") == 0) return CloseWindow(Arguments[2]);
   if (Count == 3 && std::strcmp(Arguments[1], "burst") == 0) return Burst(Arguments[2]);
+  if (Count == 2 && std::strcmp(Arguments[1], "manager") == 0) return ManagerRuns();
   if (Count >= 3 &&
       (std::strcmp(Arguments[1], "place") == 0 || std::strcmp(Arguments[1], "colours") == 0 ||
        std::strcmp(Arguments[1], "screen") == 0))
     return Probe(Count, Arguments);
   return Fail(
-      "usage: xprobe close WINDOW | burst COUNT | place DUMP | colours|screen DUMP X1 Y1 X2 Y2");
+      "usage: xprobe close WINDOW | manager | burst COUNT | place DUMP | colours|screen DUMP X1 Y1 "
+      "X2 Y2");
 }

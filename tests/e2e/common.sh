@@ -10,9 +10,7 @@ ServerPid="" ProgramPid="" ManagerPid=""
 Cleanup() {
   [ -n "$ProgramPid" ] && kill -KILL "$ProgramPid" 2>/dev/null
   [ -n "$ManagerPid" ] && kill "$ManagerPid" 2>/dev/null
-  # A server that a case stopped takes its end only once continued.
-  [ -n "$ServerPid" ] && kill -CONT "$ServerPid" 2>/dev/null
-  [ -n "$ServerPid" ] && kill "$ServerPid" 2>/dev/null && wait "$ServerPid" 2>/dev/null
+  [ -n "$ServerPid" ] && StopServer
   rm -rf "$Work"
 }
 trap Cleanup EXIT
@@ -23,12 +21,36 @@ Fail() {
   exit 1
 }
 
+# Until CODE: runs the shell code CODE until it succeeds, and fails if it never
+# does. The bound, 30 s, is for a machine far busier than any check expects: a
+# check waits for its state, not for a time.
+Until() {
+  for _ in $(seq 600); do
+    eval "$1" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# StartServer [DEPTH]: an X server of our own, with a screen of that depth (24).
 StartServer() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
+  : >"$Work/display"
+  Xvfb -displayfd 3 -screen 0 "1920x1080x${1:-24}" -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
   ServerPid=$!
-  for _ in $(seq 200); do [ -s "$Work/display" ] && break; sleep 0.05; done
-  [ -s "$Work/display" ] || Fail "Xvfb did not start: $(cat "$Work/server.log")"
+  Until 'test -s "$Work/display"' || Fail "Xvfb did not start: $(cat "$Work/server.log")"
   export DISPLAY=":$(cat "$Work/display")"
+}
+
+# StopServer [SIGNAL]: ends the server, with SIGTERM unless told. The server then
+# removes its lock and socket: one killed outright leaves them behind, and an X
+# server starting meanwhile elsewhere (another test) can then take the same
+# display as one already running, so that its clients find no server or the
+# wrong one.
+StopServer() {
+  kill -CONT "$ServerPid" 2>/dev/null
+  kill -s "${1:-TERM}" "$ServerPid" 2>/dev/null
+  wait "$ServerPid" 2>/dev/null
+  ServerPid=""
 }
 
 # WaitForWindow [WHY]: waits until the program's window is shown, into Window;
@@ -69,6 +91,20 @@ ProcessState() {
   echo "${Stat%% *}"
 }
 
+# Asleep: the program's main thread waits for an event without a time limit
+# (poll with no timeout, or ppoll with none), as it does in its key waits and pauses.
+Asleep() {
+  local Call
+  read -r -a Call <"/proc/$ProgramPid/syscall" 2>/dev/null || return 1
+  case ${Call[0]} in
+    7) [ "${Call[3]}" = 0xffffffff ] ;;           # poll on x86-64
+    271 | 73) [ "${Call[3]}" = 0x0 ] ;;            # ppoll on x86-64 and arm64
+    *) return 1 ;;
+  esac
+}
+# WaitAsleep WHAT: until the program is Asleep in WHAT.
+WaitAsleep() { Until Asleep || Fail "the program did not wait in $1"; }
+
 # The process whose parent is $1, found in /proc (field 4 of stat, after the name).
 ChildOf() {
   local Process Stat
@@ -83,44 +119,29 @@ Capture() { xwd -root -silent >"$Work/screen.xwd" || Fail "xwd failed"; }
 # The colours seen at the picture's pixels X1..X2, Y1..Y2 of the last capture.
 Colours() { "$Probe" colours "$Work/screen.xwd" "$@" 2>&1; }
 
-# WaitFor WHAT X1 Y1 X2 Y2 EXPECTED: captures until those pixels show exactly those colours.
-WaitFor() {
-  local What=$1 Seen=""
-  shift
-  for _ in $(seq 100); do
-    Capture
-    Seen=$(Colours "$1" "$2" "$3" "$4")
-    [ "$Seen" = "$5" ] && return 0
-    sleep 0.1
-  done
-  Fail "$What: expected colours '$5' at ($1,$2)-($3,$4), saw '$Seen'"
+# WaitFor WHAT X1 Y1 X2 Y2 EXPECTED: until the picture's pixels X1..X2, Y1..Y2 show
+# exactly those colours, looking at the last capture first and capturing again
+# while they do not. A check of one part of the screen after another's waits too:
+# a capture can come while the program is still sending a frame.
+WaitFor() { WaitForColours colours "$@"; }
+# WaitForScreen WHAT X1 Y1 X2 Y2 EXPECTED: the same for the screen's own pixels.
+WaitForScreen() { WaitForColours screen "$@"; }
+WaitForColours() {
+  local Kind=$1 What=$2 Area="$3 $4 $5 $6" Expected=$7 Seen="" Where=""
+  [ "$Kind" = screen ] && Where=" on the screen"
+  [ -s "$Work/screen.xwd" ] || Capture
+  # shellcheck disable=SC2016,SC2086
+  Until 'Seen=$("$Probe" "$Kind" "$Work/screen.xwd" $Area 2>&1); [ "$Seen" = "$Expected" ] || { Capture; false; }' ||
+    Fail "$What: expected colours '$Expected' $Where at ($3,$4)-($5,$6), saw '$Seen'"
 }
 
 # WaitForPlace "X Y WIDTH HEIGHT" [FIELDS]: captures until the picture lies there
 # on the screen (or, given cut's FIELDS, until those fields of it match).
 WaitForPlace() {
-  local Seen=""
-  for _ in $(seq 100); do
-    Capture
-    Seen=$("$Probe" place "$Work/screen.xwd" | cut -d' ' -f"${2:-1-4}")
-    [ "$Seen" = "$1" ] && return 0
-    sleep 0.1
-  done
-  Fail "expected the picture at '$1' on the screen, found it at '$Seen'"
-}
-
-# Expect WHAT X1 Y1 X2 Y2 EXPECTED, on the last capture.
-Expect() {
-  local Seen
-  Seen=$(Colours "$2" "$3" "$4" "$5")
-  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' at ($2,$3)-($4,$5), saw '$Seen'"
-}
-
-# ExpectScreen WHAT X1 Y1 X2 Y2 EXPECTED: the same for the screen's own pixels.
-ExpectScreen() {
-  local Seen
-  Seen=$("$Probe" screen "$Work/screen.xwd" "$2" "$3" "$4" "$5" 2>&1)
-  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' on the screen at ($2,$3)-($4,$5), saw '$Seen'"
+  local Expected=$1 Fields=${2:-1-4} Seen=""
+  # shellcheck disable=SC2016
+  Until 'Capture; Seen=$("$Probe" place "$Work/screen.xwd" | cut -d" " -f"$Fields"); [ "$Seen" = "$Expected" ]' ||
+    Fail "expected the picture at '$Expected' on the screen, found it at '$Seen'"
 }
 
 # ExpectExit STATUS: the program ends within a few seconds with that status.
@@ -145,7 +166,7 @@ StartOrbit() {
 EnterState() {
   case $1 in
     orbit) StartOrbit ;;
-    pause) StartOrbit; xdotool key Pause; sleep 0.3 ;;
+    pause) StartOrbit; xdotool key Pause; WaitAsleep "the pause" ;;
     break) xdotool key ctrl+Pause; WaitFor "*Break*" 0 182 55 195 "0 13" ;;
   esac
 }

@@ -44,15 +44,13 @@ CommandLine() {
 }
 
 XLost() {
-  # Killed in each state, the server takes the window with it: the terminal comes
+  # Gone in each state, the server takes the window with it: the terminal comes
   # back from its alternate screen, and then one line says what happened.
   for State in title orbit pause break; do
     StartServer
     StartOnTerminal
     EnterState "$State"
-    kill -KILL "$ServerPid"
-    wait "$ServerPid" 2>/dev/null
-    ServerPid=""
+    StopServer
     WaitTerminal "in the $State state" 1
     ExpectTerminal "in the $State state" "$Entered$Left"
     [ "$(cat "$Work/err")" = "orbits: lost the connection to the display" ] ||
@@ -78,16 +76,12 @@ XError() {
 
 # Delivered PID NUMBER: waits until signal NUMBER sent to process PID is no longer
 # pending, that is, its handler has run.
-Delivered() {
+NotPending() {
   local Pending
-  for _ in $(seq 100); do
-    Pending=$(sed -n 's/^ShdPnd:\t*//p' "/proc/$1/status" 2>/dev/null) || return 0
-    [ -z "$Pending" ] && return 0
-    [ $((0x$Pending >> ($2 - 1) & 1)) = 0 ] && return 0
-    sleep 0.05
-  done
-  Fail "signal $2 was not delivered"
+  Pending=$(sed -n 's/^ShdPnd:\t*//p' "/proc/$1/status" 2>/dev/null)
+  [ -z "$Pending" ] || [ $((0x$Pending >> ($2 - 1) & 1)) = 0 ]
 }
+Delivered() { Until "NotPending $1 $2" || Fail "signal $2 was not delivered"; }
 
 Hung() {
   # An end signal while the X server hangs (stopped here) ends the program all the
@@ -107,10 +101,7 @@ Hung() {
     fi
     WaitTerminal "SIG$Signals, the server hung in the $State state" 143
     ExpectTerminal "SIG$Signals, the server hung in the $State state" "$Entered$Left"
-    kill -CONT "$ServerPid"
-    kill "$ServerPid"
-    wait "$ServerPid" 2>/dev/null
-    ServerPid=""
+    StopServer
   done
 }
 
@@ -170,13 +161,11 @@ SHELL
   ProgramPid=$(ChildOf "$(ChildOf "$TermPid")")
   WaitFor "the title" 200 168 423 181 "0 13"
   kill -TSTP "$ProgramPid"
-  for _ in $(seq 100); do [ "$(ProcessState "$ProgramPid")" = T ] && break; sleep 0.05; done
-  [ "$(ProcessState "$ProgramPid")" = T ] || Fail "Ctrl+Z did not stop the program"
-  for _ in $(seq 100); do [ "$(Screens)" = "enter leave " ] && break; sleep 0.05; done
-  [ "$(Screens)" = "enter leave " ] || Fail "stopped, the terminal's screens were: $(Screens)"
+  Until '[ "$(ProcessState "$ProgramPid")" = T ]' || Fail "Ctrl+Z did not stop the program"
+  Until '[ "$(Screens)" = "enter leave " ]' || Fail "stopped, the terminal's screens were: $(Screens)"
   touch "$Work/go"
-  for _ in $(seq 100); do [ "$(Screens)" = "enter leave enter " ] && break; sleep 0.05; done
-  [ "$(Screens)" = "enter leave enter " ] || Fail "after fg, the terminal's screens were: $(Screens)"
+  Until '[ "$(Screens)" = "enter leave enter " ]' ||
+    Fail "after fg, the terminal's screens were: $(Screens)"
   xdotool key space
   WaitFor "the first caption, after fg" 112 98 463 153 "0 7"
   "$Probe" close "$Window"
@@ -230,9 +219,7 @@ Descriptors() {
     WaitFor "the title" 200 168 423 181 "0 13"
     [ "$(readlink "/proc/$ProgramPid/fd/$Closed")" = /dev/null ] ||
       Fail "with $Closed closed: descriptor $Closed is $(readlink "/proc/$ProgramPid/fd/$Closed")"
-    kill -KILL "$ServerPid"
-    wait "$ServerPid" 2>/dev/null
-    ServerPid=""
+    StopServer
     ExpectExit 1 "with $Closed closed, when the server went"
   done
 }
@@ -241,11 +228,7 @@ Depths() {
   # Screens of the depths X offers: the picture where SDL can draw it, else one line
   # that names the depth and status 1, never a window that stays black.
   for Depth in 8 24 30; do
-    Xvfb -displayfd 3 -screen 0 "1920x1080x$Depth" -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
-    ServerPid=$!
-    for _ in $(seq 200); do [ -s "$Work/display" ] && break; sleep 0.05; done
-    [ -s "$Work/display" ] || Fail "Xvfb did not start at depth $Depth: $(cat "$Work/server.log")"
-    export DISPLAY=":$(cat "$Work/display")"
+    StartServer "$Depth"
     case $Depth in
       8 | 30)
         Run "at depth $Depth" 1 "on a screen of depth $Depth" timeout 20 "$Program"
@@ -256,26 +239,25 @@ Depths() {
         ExpectExit 0 "at depth $Depth"
         ;;
     esac
-    kill "$ServerPid"
-    wait "$ServerPid" 2>/dev/null
-    ServerPid=""
-    : >"$Work/display"
+    StopServer
   done
 }
 
 NoManager() {
   # With no window manager, full screen is asked for and nothing happens to the
   # window: the picture stays laid out for the window's real size, not the screen's.
+  # A key after each toggle shows that the program has gone past it: the events
+  # are taken in order.
   StartServer
   StartProgram
   eval "$(xdotool getwindowgeometry --shell "$Window")"
   WaitForPlace "$X $Y 1280 960"
-  for Toggle in on off; do
-    xdotool key alt+Return
-    sleep 1
-    WaitForPlace "$X $Y 1280 960"
-    Expect "the title, after full screen $Toggle" 200 168 423 181 "0 13"
-  done
+  xdotool key alt+Return space
+  WaitFor "the first caption, after full screen on" 112 98 463 153 "0 7"
+  WaitForPlace "$X $Y 1280 960"
+  xdotool key alt+Return space
+  WaitFor "the trail, after full screen off" 80 7 537 257 "0 11 14"
+  WaitForPlace "$X $Y 1280 960"
   "$Probe" close "$Window"
   ExpectExit 0
 }

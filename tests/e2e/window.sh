@@ -11,28 +11,28 @@ Frame() {
   StartServer
   StartProgram
   WaitForPlace "1280 960" 3,4
-  Expect "the surround above" 0 0 639 5 "9"
-  Expect "the surround below" 0 259 639 265 "9"
-  Expect "the surround at the bottom" 0 280 639 349 "9"
-  Expect "the surround left" 0 0 78 349 "9"
-  Expect "the surround right" 539 0 639 349 "9"
-  Expect "the border's left side" 79 6 79 258 "14"
-  Expect "the border's right side" 538 6 538 258 "14"
-  Expect "the border's top" 79 6 538 6 "14"
-  Expect "the border's bottom" 79 258 538 258 "14"
-  Expect "the book's title" 240 42 375 55 "0 14"
+  WaitFor "the surround above" 0 0 639 5 "9"
+  WaitFor "the surround below" 0 259 639 265 "9"
+  WaitFor "the surround at the bottom" 0 280 639 349 "9"
+  WaitFor "the surround left" 0 0 78 349 "9"
+  WaitFor "the surround right" 539 0 639 349 "9"
+  WaitFor "the border's left side" 79 6 79 258 "14"
+  WaitFor "the border's right side" 538 6 538 258 "14"
+  WaitFor "the border's top" 79 6 538 6 "14"
+  WaitFor "the border's bottom" 79 258 538 258 "14"
+  WaitFor "the book's title" 240 42 375 55 "0 14"
 
   # Any key ends the title wait: the first caption replaces the title.
   xdotool key space
   WaitFor "the first caption" 112 98 463 153 "0 7"
-  Expect "the title, cleared" 200 168 423 181 "0"
-  Expect "the prompt line" 96 266 519 279 "0 7"
+  WaitFor "the title, cleared" 200 168 423 181 "0"
+  WaitFor "the prompt line" 96 266 519 279 "0 7"
 
   # Shift alone and a dropped combination are no keys: the caption stays.
   xdotool key shift ctrl+Up
   sleep 0.5
   Capture
-  Expect "the caption, still waiting" 112 98 463 153 "0 7"
+  WaitFor "the caption, still waiting" 112 98 463 153 "0 7"
 
   # Keypad End, sent by its keycode (Num Lock off), is a key: the orbit starts.
   xdotool key 87
@@ -47,15 +47,15 @@ Frame() {
   xdotool windowsize --sync "$Window" 1000 600
   eval "$(xdotool getwindowgeometry --shell "$Window")"
   WaitForPlace "$((X + 100)) $Y 800 600"
-  Expect "the caption, redrawn" 112 98 463 153 "0 7"
-  ExpectScreen "the bar on the left" "$X" "$Y" $((X + 99)) $((Y + 599)) "0"
-  ExpectScreen "the bar on the right" $((X + 900)) "$Y" $((X + 999)) $((Y + 599)) "0"
+  WaitFor "the caption, redrawn" 112 98 463 153 "0 7"
+  WaitForScreen "the bar on the left" "$X" "$Y" $((X + 99)) $((Y + 599)) "0"
+  WaitForScreen "the bar on the right" $((X + 900)) "$Y" $((X + 999)) $((Y + 599)) "0"
   xdotool windowsize --sync "$Window" 600 1000
   eval "$(xdotool getwindowgeometry --shell "$Window")"
   WaitForPlace "$X $((Y + 275)) 600 450"
-  Expect "the caption, redrawn" 112 98 463 153 "0 7"
-  ExpectScreen "the bar above" "$X" "$Y" $((X + 599)) $((Y + 274)) "0"
-  ExpectScreen "the bar below" "$X" $((Y + 725)) $((X + 599)) $((Y + 999)) "0"
+  WaitFor "the caption, redrawn" 112 98 463 153 "0 7"
+  WaitForScreen "the bar above" "$X" "$Y" $((X + 599)) $((Y + 274)) "0"
+  WaitForScreen "the bar below" "$X" $((Y + 725)) $((X + 599)) $((Y + 999)) "0"
 
   [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
   "$Probe" close "$Window"
@@ -86,8 +86,8 @@ Break() {
     xdotool key x
     Typed=$(($(Milliseconds) - Since))
     # The messages start at the text cursor, row 14, just below the title.
-    Expect "*Break*" 0 182 55 195 "0 13"
-    Expect "Hit any key to return to system" 0 196 247 209 "0 13"
+    WaitFor "*Break*" 0 182 55 195 "0 13"
+    WaitFor "Hit any key to return to system" 0 196 247 209 "0 13"
     sleep 1
     kill -0 "$ProgramPid" 2>/dev/null && break
     [ "$Typed" -lt 400 ] && Fail "a key typed ${Typed} ms after the message ended the program"
@@ -97,7 +97,7 @@ Break() {
     [ "$Attempt" = 3 ] && { echo "skipped: too busy to type within the pause"; exit 77; }
   done
   Capture
-  Expect "the message, still waiting" 0 196 247 209 "0 13"
+  WaitFor "the message, still waiting" 0 196 247 209 "0 13"
   xdotool key y
   ExpectExit 0
   [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
@@ -131,12 +131,12 @@ FullScreen() {
   StartServer
   openbox >"$Work/manager.log" 2>&1 &
   ManagerPid=$!
-  sleep 0.5
+  Until '"$Probe" manager' || Fail "openbox did not start: $(cat "$Work/manager.log")"
   StartProgram
   xdotool key alt+Return
   WaitForPlace "240 0 1440 1080"
   # Alt+Enter is not a key: the title is still waiting.
-  Expect "the title, still waiting" 200 168 423 181 "0 13"
+  WaitFor "the title, still waiting" 200 168 423 181 "0 13"
   xdotool key alt+Return
   WaitForPlace "1280 960" 3,4
   xdotool key space

@@ -370,6 +370,9 @@ void FrontSleep(int Milliseconds) {
   const double Until = Now() + Milliseconds / 1000.0;
   if (Sdl::HasChanges()) Sdl::Present();
   for (double Left = Until - Now(); Left > 0 && !EndAsked; Left = Until - Now()) WaitOnce(Left);
+  // What came within the pause is of the pause, though a busy machine let the
+  // program read it only after its time.
+  ReadEvents();
 }
 
 [[noreturn]] void FrontExit(int Status) { std::exit(Status); }
