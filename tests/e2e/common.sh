@@ -25,11 +25,11 @@ Fail() {
 # does. The bound, 30 s, is for a machine far busier than any check expects: a
 # check waits for its state, not for a time.
 Until() {
-  for _ in $(seq 600); do
-    eval "$1" && return 0
+  local Give=$((SECONDS + 30))
+  until eval "$1"; do
+    [ "$SECONDS" -ge "$Give" ] && return 1
     sleep 0.05
   done
-  return 1
 }
 
 # StartServer [DEPTH]: an X server of our own, with a screen of that depth (24).
@@ -119,20 +119,26 @@ Capture() { xwd -root -silent >"$Work/screen.xwd" || Fail "xwd failed"; }
 # The colours seen at the picture's pixels X1..X2, Y1..Y2 of the last capture.
 Colours() { "$Probe" colours "$Work/screen.xwd" "$@" 2>&1; }
 
-# WaitFor WHAT X1 Y1 X2 Y2 EXPECTED: until the picture's pixels X1..X2, Y1..Y2 show
-# exactly those colours, looking at the last capture first and capturing again
-# while they do not. A check of one part of the screen after another's waits too:
-# a capture can come while the program is still sending a frame.
+# WaitFor WHAT X1 Y1 X2 Y2 EXPECTED: captures until the picture's pixels X1..X2,
+# Y1..Y2 show exactly those colours. A check of one part of the screen after
+# another's waits too: a capture can come while the program is still sending a frame.
 WaitFor() { WaitForColours colours "$@"; }
 # WaitForScreen WHAT X1 Y1 X2 Y2 EXPECTED: the same for the screen's own pixels.
 WaitForScreen() { WaitForColours screen "$@"; }
 WaitForColours() {
   local Kind=$1 What=$2 Area="$3 $4 $5 $6" Expected=$7 Seen="" Where=""
   [ "$Kind" = screen ] && Where=" on the screen"
-  [ -s "$Work/screen.xwd" ] || Capture
   # shellcheck disable=SC2016,SC2086
-  Until 'Seen=$("$Probe" "$Kind" "$Work/screen.xwd" $Area 2>&1); [ "$Seen" = "$Expected" ] || { Capture; false; }' ||
-    Fail "$What: expected colours '$Expected' $Where at ($3,$4)-($5,$6), saw '$Seen'"
+  Until 'Capture; Seen=$("$Probe" "$Kind" "$Work/screen.xwd" $Area 2>&1); [ "$Seen" = "$Expected" ]' ||
+    Fail "$What: expected colours '$Expected'$Where at ($3,$4)-($5,$6), saw '$Seen'"
+}
+
+# Expect WHAT X1 Y1 X2 Y2 EXPECTED: the same on the last capture, for what it showed
+# when it was taken.
+Expect() {
+  local Seen
+  Seen=$(Colours "$2" "$3" "$4" "$5")
+  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' at ($2,$3)-($4,$5), saw '$Seen'"
 }
 
 # WaitForPlace "X Y WIDTH HEIGHT" [FIELDS]: captures until the picture lies there

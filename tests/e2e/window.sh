@@ -2,7 +2,7 @@
 # The real program end to end, in an X server of its own: typed at with xdotool,
 # seen through screen dumps (xwd) the way a user sees it.
 # Usage: window.sh CASE PROGRAM XPROBE, with CASE one of:
-#   frame break close signals fullscreen terminal arguments
+#   frame break close signals fullscreen expose terminal arguments
 set -u
 Case=$1 Program=$2 Probe=$3
 . "$(dirname "$0")/common.sh"
@@ -31,7 +31,6 @@ Frame() {
   # Shift alone and a dropped combination are no keys: the caption stays.
   xdotool key shift ctrl+Up
   sleep 0.5
-  Capture
   WaitFor "the caption, still waiting" 112 98 463 153 "0 7"
 
   # Keypad End, sent by its keycode (Num Lock off), is a key: the orbit starts.
@@ -62,6 +61,25 @@ Frame() {
   ExpectExit 0
 }
 
+Expose() {
+  # A window uncovered while the program waits for a key is shown again whole: in
+  # the title, and in a caption after the trail (the last thing shown is not all).
+  StartServer
+  StartProgram
+  local State
+  for State in title caption; do
+    [ "$State" = caption ] && { StartOrbit; xdotool key n; WaitFor "the second caption" 80 7 537 257 "0 7"; }
+    WaitAsleep "the $State"
+    Capture
+    local Whole
+    Whole=$(Colours 0 0 639 349)
+    "$Probe" cover "$Window" || Fail "could not cover the window"
+    WaitFor "the $State, uncovered" 0 0 639 349 "$Whole"
+  done
+  "$Probe" close "$Window"
+  ExpectExit 0
+}
+
 Milliseconds() { echo $(($(date +%s%N) / 1000000)); }
 
 Break() {
@@ -86,8 +104,8 @@ Break() {
     xdotool key x
     Typed=$(($(Milliseconds) - Since))
     # The messages start at the text cursor, row 14, just below the title.
-    WaitFor "*Break*" 0 182 55 195 "0 13"
-    WaitFor "Hit any key to return to system" 0 196 247 209 "0 13"
+    Expect "*Break*" 0 182 55 195 "0 13"
+    Expect "Hit any key to return to system" 0 196 247 209 "0 13"
     sleep 1
     kill -0 "$ProgramPid" 2>/dev/null && break
     [ "$Typed" -lt 400 ] && Fail "a key typed ${Typed} ms after the message ended the program"
@@ -96,7 +114,6 @@ Break() {
     ProgramPid=""
     [ "$Attempt" = 3 ] && { echo "skipped: too busy to type within the pause"; exit 77; }
   done
-  Capture
   WaitFor "the message, still waiting" 0 196 247 209 "0 13"
   xdotool key y
   ExpectExit 0
@@ -183,6 +200,7 @@ case $Case in
   close) Close ;;
   signals) Signals ;;
   fullscreen) FullScreen ;;
+  expose) Expose ;;
   terminal) Terminal ;;
   arguments) Arguments ;;
   *) Fail "unknown case" ;;
