@@ -5,7 +5,7 @@ Work=$(mktemp -d)
 # The terminals that script gives the program take xterm's sequences, whatever
 # terminal (if any) runs the tests; the cases about other terminals set their own.
 export TERM=xterm
-ServerPid="" ProgramPid="" ManagerPid=""
+ServerPid="" ProgramPid="" TermPid="" ManagerPid=""
 
 Cleanup() {
   [ -n "$ProgramPid" ] && kill -KILL "$ProgramPid" 2>/dev/null
@@ -76,7 +76,7 @@ StartInShell() {
 # signal ignored that it was started with: they are reset, as a user's shell has them.
 StartProgram() {
   env --default-signal "$@" "$Program" >"$Work/out" 2>"$Work/err" &
-  ProgramPid=$!
+  ProgramPid=$! TermPid=""
   WaitForWindow
   xdotool windowfocus --sync "$Window"
   # The title line, in light magenta on the black viewport.
@@ -150,13 +150,14 @@ WaitForPlace() {
     Fail "expected the picture at '$Expected' on the screen, found it at '$Seen'"
 }
 
-# ExpectExit STATUS: the program ends within a few seconds with that status.
+# ExpectExit STATUS [WHAT]: the program ends with that status. On a terminal it is
+# script's status that is waited for, which is the program's.
 ExpectExit() {
-  for _ in $(seq 100); do kill -0 "$ProgramPid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$ProgramPid" 2>/dev/null && Fail "the program did not end (expected status $1) ${2:-}"
-  wait "$ProgramPid"
-  local Status=$?
-  ProgramPid=""
+  local Process=${TermPid:-$ProgramPid} Status
+  Until '! kill -0 "$Process" 2>/dev/null' || Fail "the program did not end (expected status $1) ${2:-}"
+  wait "$Process"
+  Status=$?
+  ProgramPid="" TermPid=""
   [ "$Status" = "$1" ] || Fail "exit status $Status, expected $1 ${2:-}"
 }
 
@@ -207,14 +208,4 @@ ExpectTerminal() {
   local Seen
   Seen=$(TerminalSaw)
   [ "$Seen" = "$2" ] || Fail "$1: the terminal saw '$(printf %s "$Seen" | od -An -c | tr -s ' ')'"
-}
-
-# WaitTerminal WHAT STATUS: the program on the terminal ends with STATUS.
-WaitTerminal() {
-  for _ in $(seq 100); do kill -0 "$TermPid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$TermPid" 2>/dev/null && Fail "$1: the program did not end"
-  wait "$TermPid"
-  local Status=$?
-  ProgramPid=""
-  [ "$Status" = "$2" ] || Fail "$1: exit status $Status, expected $2"
 }

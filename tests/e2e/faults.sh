@@ -51,7 +51,7 @@ XLost() {
     StartOnTerminal
     EnterState "$State"
     StopServer
-    WaitTerminal "in the $State state" 1
+    ExpectExit 1 "in the $State state"
     ExpectTerminal "in the $State state" "$Entered$Left"
     [ "$(cat "$Work/err")" = "orbits: lost the connection to the display" ] ||
       Fail "in the $State state: standard error says '$(cat "$Work/err")'"
@@ -67,7 +67,7 @@ XError() {
     StartOnTerminal
     EnterState "$State"
     xdotool windowclose "$Window"
-    WaitTerminal "destroyed in the $State state" 1
+    ExpectExit 1 "destroyed in the $State state"
     ExpectTerminal "destroyed in the $State state" "$Entered$Left"
     [ "$(cat "$Work/err")" = "orbits: the window was destroyed by another program" ] ||
       Fail "destroyed in the $State state: standard error says '$(cat "$Work/err")'"
@@ -99,7 +99,7 @@ Hung() {
       Delivered "$ProgramPid" 15
       kill -INT "$ProgramPid" 2>/dev/null
     fi
-    WaitTerminal "SIG$Signals, the server hung in the $State state" 143
+    ExpectExit 143 "SIG$Signals, the server hung in the $State state"
     ExpectTerminal "SIG$Signals, the server hung in the $State state" "$Entered$Left"
     StopServer
   done
@@ -131,7 +131,7 @@ Signals() {
   for Signal in QUIT:131 PIPE:141 USR1:138 USR2:140 ALRM:142; do
     StartOnTerminal
     kill -s "${Signal%:*}" "$ProgramPid"
-    WaitTerminal "ended by SIG${Signal%:*}" "${Signal#*:}"
+    ExpectExit "${Signal#*:}" "ended by SIG${Signal%:*}"
     ExpectTerminal "ended by SIG${Signal%:*}" "$Entered$Left"
   done
 }
@@ -169,7 +169,7 @@ SHELL
   xdotool key space
   WaitFor "the first caption, after fg" 112 98 463 153 "0 7"
   "$Probe" close "$Window"
-  WaitTerminal "stopped and continued" 0
+  ExpectExit 0 "stopped and continued"
   [ "$(cat "$Work/status")" = 0 ] || Fail "stopped and continued: exit status $(cat "$Work/status")"
   [ "$(Screens)" = "enter leave enter leave " ] || Fail "at the end, the terminal's screens were: $(Screens)"
 }
@@ -180,7 +180,7 @@ DumbTerminal() {
   for Term in TERM=dumb TERM= -uTERM; do
     StartOnTerminal "$Term"
     "$Probe" close "$Window"
-    WaitTerminal "with $Term" 0
+    ExpectExit 0 "with $Term"
     ExpectTerminal "with $Term" ""
   done
 }
@@ -199,7 +199,7 @@ SHELL
   ProgramPid=$(cat "$Work/pid")
   WaitFor "the title" 200 168 423 181 "0 13"
   "$Probe" close "$Window"
-  WaitTerminal "in the background" 0
+  ExpectExit 0 "in the background"
   [ "$(cat "$Work/status")" = 0 ] || Fail "in the background: exit status $(cat "$Work/status")"
   # The shell reports the job done; nothing else, and no escape sequence, came.
   TerminalSaw | grep -q "$(printf '\033')" &&

@@ -175,7 +175,7 @@ Terminal() {
     fi
     local Expected=${Ending#*:}
     [ "$Ending" = close ] && Expected=0
-    WaitTerminal "ended by ${Ending%:*}" "$Expected"
+    ExpectExit "$Expected" "ended by ${Ending%:*}"
     ExpectTerminal "ended by ${Ending%:*}" "$Entered$Left"
   done
 }
