@@ -1,5 +1,6 @@
 // The window front's seam: opens and closes the SDL window, reads its events and
-// keeps the pace; the picture is drawn by SdlPicture.cpp, the keys read by SdlKeys.cpp.
+// keeps the pace; the picture is drawn by SdlPicture.cpp, the keys read by
+// SdlKeys.cpp, the display chosen by SdlDisplays.cpp, the X server asked by SdlX11.cpp.
 
 #include <fcntl.h>
 #include <unistd.h>
