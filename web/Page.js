@@ -111,8 +111,10 @@ var OrbitsPage = (function () {
       LeastFont = LeastFont || 9 * (window.devicePixelRatio || 1);
       var Least = Math.min(NaturalFont, LeastFont / (window.devicePixelRatio || 1));
       var Best = null;
-      for (var Index = 0; Index < Losses.length && !Best; Index++) {
-        var Kept = 1 - Losses[Index];
+      // Failing all, the controls take a quarter of the room at whatever size fits it.
+      for (var Index = 0; Index <= Losses.length && !Best; Index++) {
+        if (Index === Losses.length) Least = Least / 16;
+        var Kept = 1 - Losses[Math.min(Index, Losses.length - 1)];
         var Shrunk = Snap(Math.min(Width, Height * 4 / 3) * Kept, Math.min(Height, Width * 3 / 4) * Kept);
         [[false, false], [true, false], [false, true], [true, true]].forEach(function (Way) {
           var Font = LargestFont(Way[0], Way[1], Shrunk, Least);

@@ -286,7 +286,7 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
 
   await CheckHelpAndButtons(Page, "on a wide window");
   const Shot = await Screenshot(Page, "1-title", [[1, 1], [639, 349], [79, 132], [538, 132], [300, 6], [300, 258], [300, 132]],
-    [[5, 350], [5, 690]]);
+    [[1195, 5], [1195, 695]]);
   const Rgb = (Index) => PaletteRgb[Index].join();
   const Aspect = Shot.Rect.Width / Shot.Rect.Height;
   Check(Math.abs(Aspect - 4 / 3) < 0.01 && Shot.Rect.Height >= 600, `the picture is 4:3 and large (${Math.round(Shot.Rect.Width)}x${Math.round(Shot.Rect.Height)})`);
@@ -708,9 +708,11 @@ function ReadmeFrame(Url) {
 async function EmbeddedInFrame(Engine, Url, Errors) {
   const Snippet = ReadmeFrame(Url);
   if (!Check(Snippet.includes(Url), "the README has an <iframe> snippet for orbits.html")) return;
+  // At /refused, the same frame without leave to go full screen.
   const Host = http.createServer((Request, Response) => {
     Response.writeHead(200, { "Content-Type": "text/html" });
-    Response.end(`<!doctype html><title>Course page</title><p>Your answer: <input id="answer"></p>${Snippet}` +
+    const Frame = Request.url === "/refused" ? Snippet.replace(/\s*allow="[^"]*"/, "") : Snippet;
+    Response.end(`<!doctype html><title>Course page</title><link rel="icon" href="data:,"><p>Your answer: <input id="answer"></p>${Frame}` +
       '<script>document.querySelector("iframe").addEventListener("load", () => { window.FrameLoaded = true; });</script>');
   });
   await new Promise((Resolve) => Host.listen(0, "127.0.0.1", Resolve));
@@ -730,10 +732,13 @@ async function EmbeddedInFrame(Engine, Url, Errors) {
     const Answer = await Page.Evaluate(() => document.getElementById("answer").value);
     Check(Answer === "abc x" && TitleIsUp(await ReadPicture(Frame)),
       `typing into the host page's field goes there ("${Answer}"), not to the program`);
-    // A click on the frame's help line, in the host page's pixels.
+    Check(/allow="fullscreen"/.test(Snippet) && (await RectOf(Frame, "full")) !== null,
+      "the README's frame allows full screen, and the page in it shows its Full screen button");
+    // A click on the frame beside the picture (or on its help line), in the host
+    // page's pixels.
     const FrameBox = await Page.Evaluate(() => { const R = document.querySelector("iframe").getBoundingClientRect(); return [R.left, R.top]; });
-    const Help = await RectOf(Frame, "help");
-    const [X, Y] = Centre(Help);
+    const Beside = await RectOf(Frame, "picture");
+    const [X, Y] = Beside.Left >= 4 ? [Beside.Left / 2, Beside.Top + 10] : Centre(await RectOf(Frame, "help"));
     await Page.Click(FrameBox[0] + X, FrameBox[1] + Y);
     await Page.Press("x");
     Check((await WaitForPicture(Frame, CaptionIsUp, 10)) !== null, "after a click in the frame its keys go to the program");
@@ -748,6 +753,12 @@ async function EmbeddedInFrame(Engine, Url, Errors) {
     Check(Scene !== null && (await WaitForPicture(Frame, CaptionIsUp, 10)) !== null &&
       (await Page.Evaluate(() => document.getElementById("answer").value)) === "abc x",
     "a click on the picture in the frame is a key and takes the keys: N goes to scene 2");
+    const Refused = await OpenPage(Engine, `http://127.0.0.1:${Host.address().port}/refused`);
+    await WaitFor(Refused, () => window.FrameLoaded || null, 20);
+    const InRefused = await Refused.InFrame("iframe");
+    Check((await WaitForPicture(InRefused, TitleIsUp, 20)) !== null && (await RectOf(InRefused, "full")) === null,
+      "in a frame that does not allow full screen, the Full screen button is not shown");
+    await ClosePage(Refused, Errors);
   } finally {
     await ClosePage(Page, Errors);
     Host.close();
@@ -801,8 +812,8 @@ async function AccessibilityTree(Engine, Url, Errors) {
   const Ended = await WaitForMessage(Page);
   const Status = await Page.Evaluate(() => document.getElementById("message").getAttribute("role"));
   Check(Status === "status" && /The program has ended/.test(Ended || "") &&
-    !(await Page.Evaluate(() => [...document.querySelectorAll("button")].some((B) => B.offsetParent !== null))),
-  `the end is announced in a status line, the buttons gone ("${Ended}")`);
+    (await Page.Evaluate(() => [...document.querySelectorAll("button")].filter((B) => B.getClientRects().length > 0).map((B) => B.id).join())) === "again-end",
+  `the end is announced in a status line, the buttons gone but Start again ("${Ended}")`);
   await ClosePage(Page, Errors);
 }
 
@@ -1051,7 +1062,9 @@ async function PageControls(Engine, Url, Errors) {
             "the Exit button leaves full screen");
         }
       }
-      await WaitFor(Page, () => (document.getElementById("next").getClientRects().length ? true : null), 5);
+      // Once the window is its own size again and the page laid out for it.
+      await WaitFor(Page, () => (document.getElementById("next").getClientRects().length && innerHeight === 800 &&
+        Math.round(document.getElementById("picture").getBoundingClientRect().height) === 800 ? true : null), 5);
       const Back = await CheckHelpAndButtons(Page, "back from full screen");
       Check(!(await IsFull()) && Math.round(Back.Picture.Bottom - Back.Picture.Top) === 800, "back from full screen, the page is as it was");
     }
