@@ -279,6 +279,7 @@ var OrbitsPage = (function () {
     StopRepeating();
     ["picture", "bar", "exit"].forEach(function (Name) { var Element = Byid(Name); if (Element) Element.hidden = true; });
     if (FullElement()) LeaveFullScreen();
+    document.body.classList.remove("side");
     var Button = Byid("again-end");
     if (Button && Again) Button.hidden = false;
     ["said", "news"].forEach(function (Name) { var Element = Byid(Name); if (Element) Element.textContent = ""; });
