@@ -578,7 +578,7 @@ function OrbitsStartFailure(Cause) {
     return "This browser cannot run the program, as it has no WebAssembly: open the page in an up-to-date browser.";
   if (OrbitsForbidden || /Content.Security.Policy|unsafe-eval|wasm-eval|\bCSP\b/i.test(Text))
     return "This site's settings (its security policy) do not let the program run here; opened from your computer, orbits.html will run.";
-  if (/CompileError|LinkError|magic|base64|atob|decode|invalid/i.test(Text))
+  if (/CompileError|LinkError|magic|parse|base64|atob|decode|invalid/i.test(Text))
     return "The program could not start, as this copy of the page is damaged: download orbits.html again.";
   if (/memory/i.test(Text))
     return "The program could not start, as the browser would not give it the memory it needs: close other tabs and try again.";

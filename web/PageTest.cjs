@@ -205,8 +205,9 @@ function Serve(Root) {
       Response.end(FrameHost);
       return;
     }
-    if (Name === "/strict.html") {
-      Response.writeHead(200, { "Content-Type": "text/html", "Content-Security-Policy": "script-src 'unsafe-inline'" });
+    if (Name === "/strict.html" || Name === "/stricter.html") {
+      const Policy = Name === "/strict.html" ? "script-src 'unsafe-inline'" : "script-src 'none'";
+      Response.writeHead(200, { "Content-Type": "text/html", "Content-Security-Policy": Policy });
       fs.createReadStream(path.join(Root, "orbits.html")).pipe(Response);
       return;
     }
@@ -1156,13 +1157,16 @@ async function StartAndSpeed(Engine, Url, Errors) {
   await ClosePage(Disk, Errors);
 }
 
-// Under a course site's security policy that forbids the program: named as such.
+// Under a course site's security policy that forbids the program, or every
+// script: named as such.
 async function PolicyForbids(Engine, Url) {
-  const Page = await OpenPage(Engine, Url + "strict.html");
-  const Message = await WaitForMessage(Page, 15);
-  Check(Message !== null && /security policy/.test(Message) && /your computer/.test(Message) && !/damaged/.test(Message),
-    `under a security policy that forbids the program the page says so ("${Message}")`);
-  await Page.Close();  // the policy's own reports are errors
+  for (const [Name, What, Expected] of [["strict.html", "the program", /security policy/], ["stricter.html", "its scripts", /scripts/]]) {
+    const Page = await OpenPage(Engine, Url + Name);
+    const Message = await WaitForMessage(Page, 15);
+    Check(Message !== null && Expected.test(Message) && /your computer/.test(Message) && !/damaged/.test(Message),
+      `under a security policy that forbids ${What} the page says so ("${Message}")`);
+    await Page.Close();  // the policy's own reports are errors
+  }
 }
 
 // ---- Opened from a file, and when it cannot start
