@@ -36,14 +36,14 @@ var OrbitsPage = (function () {
   function Byid(Name) { return document.getElementById(Name); }
 
   // The picture keeps its 4:3 shape and is as large as the window allows beside or
-  // below the controls. The controls' size is the largest, up to their own, that
-  // leaves the picture whole; failing that, the picture gives up a little at a
-  // time. Every share is of the window, not of the controls' own size, so that
-  // zooming in (larger controls) never makes the picture smaller: the controls
-  // get smaller instead, down to one compact row without the help line. Its size
-  // is a whole number of device pixels, so that the browser does not blur it.
-  // The least size is the same in device pixels at every zoom: 9 CSS pixels at the
-  // scale the page was opened at.
+  // below the controls. The controls take the largest size, up to their own, at
+  // which they fit beside or below the largest picture; where none fits, the
+  // picture gives up a little at a time, to a quarter. Each step is a share of the
+  // window and the least size of the controls is the same in device pixels at every
+  // zoom (9 CSS pixels at the scale the page was opened at), so that zooming in
+  // never makes the picture smaller: the controls get smaller instead, down to a
+  // compact row or column without the help line. The picture's size is a whole
+  // number of device pixels, so that the browser does not blur it.
   var NaturalFont = 15, LeastFont = 0;
   var Losses = [0, 0.04, 0.08, 0.12, 0.16, 0.2, 0.25];
 
@@ -111,7 +111,8 @@ var OrbitsPage = (function () {
       LeastFont = LeastFont || 9 * (window.devicePixelRatio || 1);
       var Least = Math.min(NaturalFont, LeastFont / (window.devicePixelRatio || 1));
       var Best = null;
-      // Failing all, the controls take a quarter of the room at whatever size fits it.
+      // Where even the least size does not fit beside a picture a quarter smaller,
+      // whatever size fits it.
       for (var Index = 0; Index <= Losses.length && !Best; Index++) {
         if (Index === Losses.length) Least = Least / 16;
         var Kept = 1 - Losses[Math.min(Index, Losses.length - 1)];
