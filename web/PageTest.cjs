@@ -1097,12 +1097,18 @@ async function AcrossReload(Wait, Seconds = 20) {
   return null;
 }
 
-// The program's passes a second over a second and a half of an orbit.
-async function PassRate(Page) {
-  const [Polls1, At1] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
-  await Sleep(1500);
-  const [Polls2, At2] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
-  return (Polls2 - Polls1) * 1000 / (At2 - At1);
+// The program's passes a second over a second and a half of an orbit. A busy
+// machine can cost a window some passes (the clock lets a stall go): up to three
+// are tried, until one comes within 4 % of Expected.
+async function PassRate(Page, Expected) {
+  let Rate = 0;
+  for (let Try = 0; Try < 3 && Math.abs(Rate - Expected) > Expected * 0.04; Try++) {
+    const [Polls1, At1] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+    await Sleep(1500);
+    const [Polls2, At2] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+    Rate = (Polls2 - Polls1) * 1000 / (At2 - At1);
+  }
+  return Rate;
 }
 
 async function StartAndSpeed(Engine, Url, Errors) {
@@ -1130,11 +1136,11 @@ async function StartAndSpeed(Engine, Url, Errors) {
     "#scene=3&speed=0.25 starts at the caption of scene 3, the choosers showing scene 3 and a quarter speed");
   await Page.Press("x");
   await WaitFor(Page, () => (/Scene 3/.test(document.getElementById("said").textContent) ? true : null), 10);
-  const Quarter = await PassRate(Page);
+  const Quarter = await PassRate(Page, 1250);
   await Choose(Page, "speed", "1");
   await Sleep(300);
-  const Normal = await PassRate(Page);
-  Check(Math.abs(Quarter - 1250) < 100 && Math.abs(Normal - 5000) < 300 && (await Choice(Page))[2] === "#scene=3",
+  const Normal = await PassRate(Page, 5000);
+  Check(Math.abs(Quarter - 1250) <= 50 && Math.abs(Normal - 5000) <= 200 && (await Choice(Page))[2] === "#scene=3",
     `a quarter speed runs ${Quarter.toFixed(0)} passes a second; chosen while the orbit runs, normal speed ${Normal.toFixed(0)}`);
   // The scene chooser starts again there; Start again keeps the choice.
   await Choose(Page, "scene", "2");
