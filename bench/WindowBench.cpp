@@ -40,7 +40,7 @@
 #include <thread>
 #include <vector>
 
-#include "Frame.h"
+#include "Course.h"
 #include "ProgramPath.h"
 #include "WindowCounters.h"
 

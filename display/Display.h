@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+// The orbit clock at Factor times its pace (0.1 to 4; 1 unless asked): a pass of
+// the orbit is the same step, shown Factor times as fast. May come before
+// ClearTextScreen.
+void SetSpeed(double Factor);
+
 void ClearTextScreen();
 void SetGraphicsMode();
 

@@ -111,6 +111,9 @@ void ResetServices() {
   Ending = false;
 }
 
+// The pace is the front's; this is no operation, so it may come before the first.
+void SetSpeed(double Factor) { FrontSetSpeed(Factor); }
+
 void ClearTextScreen() {
   BeforeOperation();
   FrontClearTextScreen();

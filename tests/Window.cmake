@@ -18,7 +18,7 @@ if(TARGET orbits_window)
   find_package(X11 REQUIRED)
   add_executable(xprobe ${CMAKE_CURRENT_SOURCE_DIR}/e2e/XProbe.cpp)
   target_link_libraries(xprobe PRIVATE X11::X11)
-  foreach(Case frame break close signals nodisplay fullscreen terminal arguments)
+  foreach(Case frame break close signals nodisplay fullscreen terminal arguments lesson)
     add_test(NAME WindowEndToEnd.${Case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)
     set_tests_properties(WindowEndToEnd.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)

@@ -75,6 +75,13 @@ void FrontClose();
 // thread for good (the page). Never returns.
 [[noreturn]] void FrontExit(int Status);
 
+// At any time, even before FrontClearTextScreen (SetSpeed; the page also calls it
+// from its controls): the clock of the key polls runs at Factor times its pace,
+// each poll a tick of 1/(5000 Factor) s, for Factor from 0.1 to 4; any other
+// value is ignored. Defined once, in Pace.cpp, for every front that paces with
+// Pace.h; a front that does not pace (the headless one) links it and ignores it.
+void FrontSetSpeed(double Factor);
+
 // ---- What a front calls
 
 // The picture (Picture.h): Picture[Y][X] holds a palette index 0..15 for each of

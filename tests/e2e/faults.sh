@@ -34,12 +34,32 @@ CommandLine() {
   Run "--help to a full disk" 1 "orbits: write error" sh -c 'exec "$0" --help >/dev/full' "$Program"
   Run "--version to a closed output" 1 "orbits: write error" sh -c 'exec "$0" --version >&-' "$Program"
   Run "--help, closed output" 1 "orbits: write error" sh -c 'exec "$0" -h >&-' "$Program"
-  Run "an unknown option" 2 "takes no arguments.*--bogus" "$Program" --bogus
-  Run "an argument after --version" 2 "takes no arguments.*--bogus" "$Program" --version --bogus
-  Run "an argument after --help" 2 "takes no arguments.*extra" "$Program" --help extra
-  [ -s "$Work/out" ] && Fail "a bad command line wrote to standard output"
+  UsageError "an unknown option" "unknown argument '--bogus'" --bogus
+  UsageError "an argument after --version" "--version takes no other arguments" --version --bogus
+  UsageError "an argument after --help" "--help takes no other arguments" --help extra
+  UsageError "a scene out of range" "--scene takes a scene number from 1 to 3, not '4'" --scene 4
+  UsageError "a speed without its factor" "--speed needs a factor from 0.1 to 4" --scene 2 --speed
   return 0
 }
+
+# UsageError WHAT ERROR ARGUMENT...: the program ends with status 2 before opening
+# anything, its standard error the line "orbits: ERROR..." and then the usage line,
+# its standard output empty.
+UsageError() {
+  local What=$1 Error=$2
+  shift 2
+  env -u DISPLAY "$Program" "$@" >"$Work/out" 2>"$Work/err"
+  local Status=$?
+  [ "$Status" = 2 ] || Fail "$What: exit status $Status, expected 2"
+  case $(sed -n 1p "$Work/err") in
+    "orbits: $Error"*) ;;
+    *) Fail "$What: standard error does not begin 'orbits: $Error': $(cat "$Work/err")" ;;
+  esac
+  [ "$(sed -n '2,$p' "$Work/err")" = "$Usage" ] || Fail "$What: the usage does not follow: $(cat "$Work/err")"
+  [ -s "$Work/out" ] && Fail "$What: wrote to standard output"
+  return 0
+}
+Usage="Usage: orbits [--scene N] [--speed F]"
 
 XLost() {
   # Killed in each state, the server takes the window with it: the terminal comes

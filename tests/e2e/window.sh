@@ -2,7 +2,7 @@
 # The real program end to end, in an X server of its own: typed at with xdotool,
 # seen through screen dumps (xwd) the way a user sees it.
 # Usage: window.sh CASE PROGRAM XPROBE, with CASE one of:
-#   frame break close signals nodisplay fullscreen terminal arguments
+#   frame break close signals nodisplay fullscreen terminal arguments lesson
 set -u
 Case=$1 Program=$2 Probe=$3
 . "$(dirname "$0")/common.sh"
@@ -176,17 +176,37 @@ NoDisplay() {
 }
 
 Arguments() {
-  # The program takes no arguments: anything else is a usage error, said in one
-  # line, before any window or terminal is touched.
+  # An argument the program does not know is a usage error, said in one line and
+  # the usage, before any window or terminal is touched.
   local Argument
   for Argument in --bogus -x stray ""; do
     env -u DISPLAY "$Program" "$Argument" >"$Work/out" 2>"$Work/err"
     local Status=$?
     [ "$Status" = 2 ] || Fail "argument '$Argument': exit status $Status, expected 2"
-    [ "$(wc -l <"$Work/err")" = 1 ] || Fail "argument '$Argument': expected one line on standard error"
+    [ "$(wc -l <"$Work/err")" = 2 ] && grep -q "^Usage: orbits" "$Work/err" ||
+      Fail "argument '$Argument': expected a line and the usage on standard error"
     [ -s "$Work/out" ] && Fail "argument '$Argument': wrote to standard output"
   done
   return 0
+}
+
+Lesson() {
+  # Started at scene 3, slowed down: its caption is the first screen (the only
+  # one of four rows), the title never shows, and the credits follow the scene.
+  StartServer
+  "$Program" --scene 3 --speed 0.25 >"$Work/out" 2>"$Work/err" &
+  ProgramPid=$!
+  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+  [ -n "$Window" ] || Fail "no window appeared"
+  xdotool windowfocus --sync "$Window"
+  WaitFor "the third caption's last two rows" 112 126 463 153 "0 7"
+  Expect "no title" 200 168 423 181 "0"
+  xdotool key space
+  WaitFor "the swept area" 80 7 537 257 "0 11 12 14"
+  xdotool key n
+  WaitFor "the credits' book title" 152 42 287 55 "0 14"
+  xdotool key space
+  ExpectExit 0
 }
 
 case $Case in
@@ -198,6 +218,7 @@ case $Case in
   fullscreen) FullScreen ;;
   terminal) Terminal ;;
   arguments) Arguments ;;
+  lesson) Lesson ;;
   *) Fail "unknown case" ;;
 esac
 echo "ok ($Case)"
