@@ -144,6 +144,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double WebPolls() { return static_cast<double>(P
 extern "C" EMSCRIPTEN_KEEPALIVE double WebPresents() { return static_cast<double>(Presents); }
 extern "C" EMSCRIPTEN_KEEPALIVE double WebWakes() { return static_cast<double>(Wakes); }
 
+// The page's speed chooser: the orbit clock at Factor times its pace, at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { FrontSetSpeed(Factor); }
+
 void FrontClearTextScreen() {}
 
 void FrontOpen() {
