@@ -1113,10 +1113,11 @@ async function PassRate(Page, Expected) {
 
 async function StartAndSpeed(Engine, Url, Errors) {
   const Choice = (Page) => Page.Evaluate(() => [document.getElementById("scene").value, document.getElementById("speed").value, location.hash]);
+  // The change comes once the look into the page is over: it may load the page afresh.
   const Choose = (Page, Id, Value) => Page.Evaluate((Id, Value) => {
     const Chooser = document.getElementById(Id);
     Chooser.value = Value;
-    Chooser.dispatchEvent(new Event("change", { bubbles: true }));
+    setTimeout(() => Chooser.dispatchEvent(new Event("change", { bubbles: true })), 0);
   }, Id, Value);
   // Not understood: said, and the usual start.
   for (const Fragment of ["#scene=9", "#speed=0.01", "#scene=2&pace=3", "#scene=2&speed=fast"]) {
