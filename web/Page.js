@@ -116,7 +116,7 @@ var OrbitsPage = (function () {
       for (var Index = 0; Index <= Losses.length && !Best; Index++) {
         if (Index === Losses.length) Least = Least / 16;
         var Kept = 1 - Losses[Math.min(Index, Losses.length - 1)];
-        var Shrunk = Snap(Math.min(Width, Height * 4 / 3) * Kept, Math.min(Height, Width * 3 / 4) * Kept);
+        var Shrunk = Snap(Width, Math.min(Height, Width * 3 / 4) * Kept);
         [[false, false], [true, false], [false, true], [true, true]].forEach(function (Way) {
           var Font = LargestFont(Way[0], Way[1], Shrunk, Least);
           // The help line is worth a little of the controls' size.
