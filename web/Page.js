@@ -338,13 +338,17 @@ var OrbitsPage = (function () {
   function SetUpChoosers() {
     var Scene = Byid("scene"), Speed = Byid("speed");
     Scene.value = String(Asked.Scene);
-    if (!Array.prototype.some.call(Speed.options, function (Option) { return Number(Option.value) === Asked.Speed; })) {
+    // A speed the address asks for that the chooser lacks becomes one of its own.
+    function AskedSpeed() {
+      return Array.prototype.filter.call(Speed.options, function (Option) { return Number(Option.value) === Asked.Speed; })[0];
+    }
+    if (!AskedSpeed()) {
       var Option = document.createElement("option");
       Option.value = String(Asked.Speed);
       Option.textContent = Asked.Speed + "×";
       Speed.add(Option);
     }
-    Speed.value = Array.prototype.filter.call(Speed.options, function (Option) { return Number(Option.value) === Asked.Speed; })[0].value;
+    Speed.value = AskedSpeed().value;
     Scene.addEventListener("change", StartAgain);
     Speed.addEventListener("change", function () {
       ShowChoice();
@@ -361,7 +365,7 @@ var OrbitsPage = (function () {
 
   // ---- What the picture shows, for screen readers and for the saved picture's name.
   var SceneSentences = [
-    "Scene 1: a planet moves round the Sun on an ellipse, with the Sun at one focus of it.",
+    "Scene 1: a planet moves round the Sun on an ellipse, with the Sun at one of its two foci.",
     "Scene 2: a comet moves round the Sun on a long, thin ellipse, fast near the Sun and slow far from it.",
     "Scene 3: a line from the Sun to the comet sweeps out equal areas in equal times, however fast the comet goes.",
   ];
@@ -416,7 +420,6 @@ var OrbitsPage = (function () {
   return {
     KeyFlags: KeyFlags,
     Asked: function () { return Asked; },
-    Screen: function () { return Screen; },
     FirstPictureAt: function () { return FirstPictureAt; },
 
     Open: function (Pixels, Width, Height) {

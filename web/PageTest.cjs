@@ -1128,6 +1128,11 @@ async function StartAndSpeed(Engine, Url, Errors) {
       `"${Fragment}" is not understood: the page says so ("${Notice}") and the title comes up as usual`);
     await ClosePage(Page, Errors);
   }
+  // A speed the chooser lacks: one of its own, and the usual title.
+  const Odd = await OpenPage(Engine, Url + "#speed=0.3");
+  Check((await WaitForPicture(Odd, TitleIsUp, 20)) !== null && (await Choice(Odd)).join() === "0,0.3,#speed=0.3",
+    `#speed=0.3 starts at the title, the speed chooser showing 0.3 (${(await Choice(Odd)).join()})`);
+  await ClosePage(Odd, Errors);
   // Scene 3 at a quarter speed: its caption first, then its orbit a quarter as fast;
   // the speed changes while it runs.
   const Page = await OpenPage(Engine, Url + "#scene=3&speed=0.25");
