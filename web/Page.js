@@ -260,6 +260,15 @@ var OrbitsPage = (function () {
       });
     },
 
+    // Resolves once what the page holds now is on the screen: the browser has begun
+    // a frame after it and then the next, which it begins only once the first is
+    // shown. (The canvas's own pixels are there before any of them is.)
+    Shown: function () {
+      return new Promise(function (Resolve) {
+        requestAnimationFrame(function () { requestAnimationFrame(function () { Resolve(); }); });
+      });
+    },
+
     TakeKey: function (Code, CodeBytes, Key, KeyBytes) {
       var Press = Keys.shift();
       if (!Press) return -1;

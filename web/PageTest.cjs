@@ -129,9 +129,13 @@ function CheckFrame(Picture) {
 }
 
 // The colours of a screenshot at picture pixels, as the page shows them scaled,
-// and at points of the page outside the picture.
+// and at points of the page outside the picture. Taken once the page says that
+// what it holds is on the screen: an engine's screenshot is of the last frame it
+// showed, which on a busy machine can be from before the picture, or from before
+// the page's first paint.
 async function Screenshot(Page, Name, PicturePoints, PagePoints) {
   const File = path.join(ShotsDir, Current.Name, `${Name}.png`);
+  await Page.Evaluate(() => OrbitsPage.Shown());
   const Png = await Page.Screenshot(File);
   return Page.Evaluate(async ([Data, PicturePoints, PagePoints]) => {
     const Image = new window.Image();
