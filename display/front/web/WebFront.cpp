@@ -2,10 +2,12 @@
 // page's key presses (and the taps and buttons that stand for keys), and hands the
 // program's text to the page for screen readers. The program runs on the page's one
 // thread; every wait hands the thread back to the browser (Asyncify) so that it can
-// show the picture and deliver events, which come only then. A wait for a key sleeps
+// show the picture and deliver events, which come only then. A wait for a frame
+// ends at the browser's animation frame, which shows it; a wait for a key sleeps
 // until an event comes, with no timer. The page's side is web/Page.js.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -47,6 +49,12 @@ EM_JS(void, PagePresent, (int X, int Y, int Width, int Height), {
 // Milliseconds < 0: until an event (a key, a tap, a button, the page shown again).
 EM_ASYNC_JS(void, PageWait, (double Milliseconds), {
   await OrbitsPage.Wait(Milliseconds);
+});
+// Until the browser's next animation frame, Latest milliseconds at most; less for a
+// key pressed afresh. The least time between animation frames (ms) when one ended
+// the wait, else -1.
+EM_ASYNC_JS(double, PageWaitForFrame, (double Latest), {
+  return await OrbitsPage.WaitForFrame(Latest);
 });
 EM_ASYNC_JS(void, PageWaitForever, (), {
   await new Promise(() => {});
@@ -111,6 +119,19 @@ void WaitForEvents(double Seconds) {
   TakeKeys();
 }
 
+// The wait for a frame ends at the browser's animation frame nearest the frame's
+// time, which then shows the frame in its own turn: the frames keep the browser's
+// cadence, and each costs one return from the browser. A frame the browser does
+// not give ends the wait a little late.
+void WaitForFrame(double Seconds) {
+  const double Gap = PageWaitForFrame((Seconds + Clock.FrameInterval / 2) * 1000) / 1000;
+  ++Wakes;
+  LastYield = Now();
+  if (Gap > 0 && Clock.NextFrame - LastYield < std::min(Gap, Clock.FrameInterval) / 2)
+    Clock.NextFrame = LastYield;
+  TakeKeys();
+}
+
 // Nothing will change until an event comes: show what changed, then sleep.
 void SleepUntilEvent() {
   NewScreen = true;
@@ -121,7 +142,7 @@ void SleepUntilEvent() {
   TakeKeys();
 }
 
-constexpr PaceActions Actions = {Now, HasChanges, Present, WaitForEvents};
+constexpr PaceActions Actions = {Now, HasChanges, Present, WaitForEvents, WaitForFrame};
 
 void YieldIfOverdue() {
   if (Now() - LastYield < YieldEverySeconds) return;
