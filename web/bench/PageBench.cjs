@@ -2,8 +2,7 @@
 // page (web/bench/Floor.html) side by side in one Chromium, each in a renderer
 // process of its own (they are on two sites), the floor showing the rectangles the
 // page showed in the run before, at the same times. Each phase gives the CPU of
-// both renderers (in % of one core, from the browser's own metrics of each page's
-// process), the median of the runs' ratios, the frames a second of both, and the
+// both renderers (in % of one core, all their threads, from /proc), the median of the runs' ratios, the frames a second of both, and the
 // page's key polls and returns from the browser a second; then the key polls a
 // second of scene 3 with the page's CPU made six times slower.
 //
@@ -17,7 +16,7 @@
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
-const { OpenEngine } = require("../engines/Engines.cjs");
+const { OpenEngine, ProcessorSeconds } = require("../engines/Engines.cjs");
 
 const [SiteDir, Modules, RunsText] = process.argv.slice(2);
 if (!SiteDir || !Modules) {
@@ -88,6 +87,33 @@ function Until(Screen) {
   });
 }
 
+// ---- The renderers' CPU
+
+// The page's renderer process: of the browser's renderers, the one whose CPU time
+// (in clock ticks) is what the browser says the page's process has used.
+async function RendererOf(Engine, Page) {
+  for (let Try = 0; Try < 50; Try++) {
+    const Seconds = await Page.ProcessorSeconds();
+    const Matches = [...ProcessorSeconds(Engine.Pid)].filter(([Id, Used]) => Math.abs(Used - Seconds) < 0.001 &&
+      fs.readFileSync(`/proc/${Id}/cmdline`, "utf8").includes("--type=renderer"));
+    if (Matches.length === 1) return Matches[0][0];
+    await Sleep(20);
+  }
+  throw new Error("cannot tell which renderer process is the page's");
+}
+
+// The CPU time of all the process's threads, to the nanosecond (a clock tick is
+// too coarse for a phase of two seconds).
+function ThreadSeconds(Pid) {
+  let Used = 0;
+  for (const Thread of fs.readdirSync(`/proc/${Pid}/task`)) {
+    try {
+      Used += Number(fs.readFileSync(`/proc/${Pid}/task/${Thread}/schedstat`, "utf8").split(" ")[0]) / 1e9;
+    } catch (_) {}  // a thread that has just ended
+  }
+  return Used;
+}
+
 const Counts = () => [Module._WebPolls(), Module._WebWakes(), performance.now()];
 
 // ---- The phases
@@ -100,14 +126,15 @@ const Figures = new Map(PhaseNames.map((Name) => [Name, []]));
 const Recorded = new Map();
 const SlowPasses = [];
 
-async function Measure(Program, Floor, Name, Seconds, Counted) {
+async function Measure(Engine, Program, Floor, Name, Seconds, Counted) {
+  const [ProgramPid, FloorPid] = [await RendererOf(Engine, Program), await RendererOf(Engine, Floor)];
   const Frames = Recorded.get(Name) || [];
   await Program.Evaluate(() => { OrbitsBench.Frames = []; OrbitsBench.Start = performance.now(); });
   const FloorBefore = await Floor.Evaluate((Frames) => { Play(Frames); return Presents; }, Frames);
   const Before = await Program.Evaluate(Counts);
-  const [ProgramStart, FloorStart, Started] = [await Program.ProcessorSeconds(), await Floor.ProcessorSeconds(), Date.now()];
+  const [ProgramStart, FloorStart, Started] = [ThreadSeconds(ProgramPid), ThreadSeconds(FloorPid), Date.now()];
   await Sleep(Seconds * 1000);
-  const [ProgramEnd, FloorEnd, Ended] = [await Program.ProcessorSeconds(), await Floor.ProcessorSeconds(), Date.now()];
+  const [ProgramEnd, FloorEnd, Ended] = [ThreadSeconds(ProgramPid), ThreadSeconds(FloorPid), Date.now()];
   const After = await Program.Evaluate(Counts);
   const Shown = await Program.Evaluate(() => OrbitsBench.Frames);
   const FloorAfter = await Floor.Evaluate(() => Presents);
@@ -129,7 +156,7 @@ async function Press(Page, Key, Screen) {
   await Page.Evaluate(Until, Screen);
 }
 
-async function Run(Program, Floor, ProgramUrl, FloorUrl, Counted) {
+async function Run(Engine, Program, Floor, ProgramUrl, FloorUrl, Counted) {
   await Program.Goto(ProgramUrl);
   await Program.Evaluate(RecordFrames);
   await Program.Evaluate(Until, "Title");
@@ -139,23 +166,23 @@ async function Run(Program, Floor, ProgramUrl, FloorUrl, Counted) {
   });
   await Floor.Goto(`${FloorUrl}?width=${Size[0]}&height=${Size[1]}`);
   await Sleep(1000);
-  await Measure(Program, Floor, PhaseNames[0], 3, Counted);
+  await Measure(Engine, Program, Floor, PhaseNames[0], 3, Counted);
   await Press(Program, "x", "Caption");
   await Press(Program, "x", "Orbit");
   // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
   let Start = Date.now();
-  await Measure(Program, Floor, PhaseNames[1], 1.8, Counted);
+  await Measure(Engine, Program, Floor, PhaseNames[1], 1.8, Counted);
   await Sleep(Start + 2400 - Date.now());
-  await Measure(Program, Floor, PhaseNames[2], 3, Counted);
+  await Measure(Engine, Program, Floor, PhaseNames[2], 6, Counted);
   for (let Scene = 2; Scene <= 3; Scene++) {
     await Press(Program, "n", "Caption");
     await Press(Program, "x", "Orbit");
   }
-  // Scene 3's first revolution takes about 5.3 s.
+  // Scene 3's revolution takes about 5.3 s.
   Start = Date.now();
-  await Measure(Program, Floor, PhaseNames[3], 4.8, Counted);
+  await Measure(Engine, Program, Floor, PhaseNames[3], 4.8, Counted);
   await Sleep(Start + 6000 - Date.now());
-  await Measure(Program, Floor, PhaseNames[4], 3, Counted);
+  await Measure(Engine, Program, Floor, PhaseNames[4], 4.4, Counted);
   if (!Counted) return;
   await Program.SlowProcessor(6);
   await Sleep(500);
@@ -193,7 +220,7 @@ async function Main() {
     const Program = await Engine.NewPage({ Width: 1200, Height: 700, Apart: true });
     const Floor = await Engine.NewPage({ Width: 1200, Height: 700, Apart: true });
     for (let Index = 0; Index <= Runs; Index++)
-      await Run(Program, Floor, `http://127.0.0.1:${Port}/`, `http://localhost:${Port}/floor`, Index > 0);
+      await Run(Engine, Program, Floor, `http://127.0.0.1:${Port}/`, `http://localhost:${Port}/floor`, Index > 0);
     Table(Engine);
   } finally {
     await Engine.Close();
