@@ -144,8 +144,9 @@ void SleepUntilEvent() {
 
 constexpr PaceActions Actions = {Now, HasChanges, Present, WaitForEvents, WaitForFrame};
 
-void YieldIfOverdue() {
-  if (Now() - LastYield < YieldEverySeconds) return;
+// At: the time now, or a little earlier.
+void YieldIfOverdue(double At) {
+  if (At - LastYield < YieldEverySeconds) return;
   PaceShowIfDue(Clock, Actions);
   WaitForEvents(0);
 }
@@ -179,7 +180,7 @@ void FrontOpen() {
 void FrontClose() { Open = false; }
 
 void FrontPump() {
-  if (Open) YieldIfOverdue();
+  if (Open) YieldIfOverdue(Now());
 }
 
 void FrontPolled(bool Idle) {
@@ -191,8 +192,9 @@ void FrontPolled(bool Idle) {
     SleepUntilEvent();
     return;
   }
-  PaceTick(Clock, Actions);
-  YieldIfOverdue();
+  // The clock as the tick read it: reading it at every poll would cost more than
+  // the poll.
+  YieldIfOverdue(PaceTick(Clock, Actions));
 }
 
 void FrontWaitForEvent() { SleepUntilEvent(); }
