@@ -27,6 +27,10 @@ namespace {
 constexpr double YieldEverySeconds = 0.025;
 // For PageWait: no timer, only an event ends the wait.
 constexpr double UntilAnEvent = -1;
+// An animation frame that has not come this long after the frame's time (as on a
+// busy machine) leaves the frame to a timer: well within the lag that the clock
+// lets go by before it restarts (MaxLagSeconds).
+constexpr double LateFrameSeconds = 0.002;
 
 // The picture in the canvas's colours (RGBA bytes), read by putImageData.
 std::uint32_t Pixels[ScreenHeight][ScreenWidth];
@@ -121,10 +125,9 @@ void WaitForEvents(double Seconds) {
 
 // The wait for a frame ends at the browser's animation frame nearest the frame's
 // time, which then shows the frame in its own turn: the frames keep the browser's
-// cadence, and each costs one return from the browser. A frame the browser does
-// not give ends the wait a little late.
+// cadence, and each costs one return from the browser.
 void WaitForFrame(double Seconds) {
-  const double Gap = PageWaitForFrame((Seconds + Clock.FrameInterval / 2) * 1000) / 1000;
+  const double Gap = PageWaitForFrame((Seconds + LateFrameSeconds) * 1000) / 1000;
   ++Wakes;
   LastYield = Now();
   if (Gap > 0 && Clock.NextFrame - LastYield < std::min(Gap, Clock.FrameInterval) / 2)
