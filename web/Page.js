@@ -279,7 +279,7 @@ var OrbitsPage = (function () {
     // milliseconds (as in a page scrolled out of its frame's view, which gets none)
     // ends the wait all the same. Gives the least time seen between two animation
     // frames (Infinity until two are seen) when an animation frame ended the wait,
-    // and -1 when anything else did.
+    // 0 when that time did, and -1 when anything else did.
     WaitForFrame: function (Latest) {
       RepeatsWake = false;
       return new Promise(function (Resolve) {
@@ -295,7 +295,7 @@ var OrbitsPage = (function () {
         var Timer = setTimeout(function () {
           cancelAnimationFrame(Frame);
           WakeUp = null;
-          Done();
+          Resolve(0);
         }, Latest);
         var Frame = requestAnimationFrame(function (Time) {
           clearTimeout(Timer);

@@ -56,7 +56,7 @@ EM_ASYNC_JS(void, PageWait, (double Milliseconds), {
 });
 // Until the browser's next animation frame, Latest milliseconds at most; less for a
 // key pressed afresh. The least time between animation frames (ms) when one ended
-// the wait, else -1.
+// the wait, 0 when the time did, else -1.
 EM_ASYNC_JS(double, PageWaitForFrame, (double Latest), {
   return await OrbitsPage.WaitForFrame(Latest);
 });
@@ -124,14 +124,21 @@ void WaitForEvents(double Seconds) {
 }
 
 // The wait for a frame ends at the browser's animation frame nearest the frame's
-// time, which then shows the frame in its own turn: the frames keep the browser's
-// cadence, and each costs one return from the browser.
+// time, which then shows the frame in its own turn, so that each frame costs one
+// return from the browser. An animation frame a little early shows it at once,
+// and the frames keep their cadence; one that comes too late leaves the frame to
+// the timer, and the frames' cadence moves that much later, towards the browser's.
 void WaitForFrame(double Seconds) {
   const double Gap = PageWaitForFrame((Seconds + LateFrameSeconds) * 1000) / 1000;
   ++Wakes;
   LastYield = Now();
-  if (Gap > 0 && Clock.NextFrame - LastYield < std::min(Gap, Clock.FrameInterval) / 2)
-    Clock.NextFrame = LastYield;
+  const double Early = Clock.NextFrame - LastYield;
+  if (Gap > 0 && Early > 0 && Early < std::min(Gap, Clock.FrameInterval) / 2 && HasChanges()) {
+    Present();
+    Clock.NextFrame += Clock.FrameInterval;
+  } else if (Gap == 0) {
+    Clock.NextFrame = std::min(Clock.NextFrame, LastYield);
+  }
   TakeKeys();
 }
 
