@@ -102,7 +102,7 @@ var OrbitsPage = (function () {
   function Give(Press) {
     if (Stopped || Keys.length >= MaxKeys) return;
     Keys.push({ Code: Press.Code, Key: Press.Key, Flags: Press.Flags });
-    if (RepeatsWake || !(Press.Flags & KeyFlags.Repeat)) Wake();
+    if (RepeatsWake || Fresh(Press)) Wake();
   }
 
   function Fresh(Press) { return !(Press.Flags & KeyFlags.Repeat); }
