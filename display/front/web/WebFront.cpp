@@ -124,20 +124,15 @@ void WaitForEvents(double Seconds) {
 }
 
 // The wait for a frame ends at the browser's animation frame, which shows the frame
-// in its own turn, so that each frame costs one return from the browser. One that
-// comes early shows it at once, and the frames keep their cadence; but one so early
-// that the next is only a little late leaves it to the next. A frame shown late,
-// by a late animation frame or by the timer, moves the cadence that much later,
-// towards the browser's. So the frames are never more than the clock's.
+// in its own turn, so that each frame costs one return from the browser: the last
+// animation frame before the frame's time shows it at once, and the frames keep
+// their cadence. Where none comes before it, the first after it does, or the timer.
 void WaitForFrame(double Seconds) {
   const double Gap = PageWaitForFrame((Seconds + LateFrameSeconds) * 1000) / 1000;
   ++Wakes;
   LastYield = Now();
   const double Early = Clock.NextFrame - LastYield;
-  if (Gap >= 0 && Early <= 0) {
-    Clock.NextFrame = LastYield;
-  } else if (Gap > 0 && Early < std::min(Gap, Clock.FrameInterval) - LateFrameSeconds &&
-             HasChanges()) {
+  if (Gap > 0 && Early > 0 && Early < std::min(Gap, Clock.FrameInterval) && HasChanges()) {
     Present();
     Clock.NextFrame += Clock.FrameInterval;
   }
