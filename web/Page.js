@@ -7,6 +7,9 @@ var OrbitsPage = (function () {
   var Keys = [];        // key presses not yet taken by the program
   var MaxKeys = 64;     // more than the program's own type-ahead buffer holds
   var WakeUp = null;    // ends the wait in progress early
+  var RepeatsWake = true;  // a held key's repeat ends it too (not a frame's wait)
+  var LastFrame = 0;    // when the last animation frame that ended a wait began
+  var FrameGap = Infinity;  // the least time seen between two animation frames
   var Started = false;  // the program has opened its picture
   var Stopped = false;
   var SaidRow = 0;      // the row of the last line in Said
@@ -190,7 +193,17 @@ var OrbitsPage = (function () {
   function Give(Press) {
     if (Stopped || Keys.length >= MaxKeys) return;
     Keys.push({ Code: Press.Code, Key: Press.Key, Flags: Press.Flags });
-    Wake();
+    if (RepeatsWake || Fresh(Press)) Wake();
+  }
+
+  function Fresh(Press) { return !(Press.Flags & KeyFlags.Repeat); }
+
+  // While the page is hidden the program stays where it is, at no cost, until it
+  // is shown again.
+  function WaitUntilShown(Resolve) {
+    WakeUp = function WhenShown() {
+      if (document.hidden) WakeUp = WhenShown; else Resolve();
+    };
   }
 
   // Keys reach the program while the focus is on the picture, on one of its
@@ -484,11 +497,10 @@ var OrbitsPage = (function () {
     // comes; below 0, until an event comes, with no timer. While the page is
     // hidden the program stays where it is, at no cost, until it is shown again.
     Wait: function (Milliseconds) {
+      RepeatsWake = true;
       return new Promise(function (Resolve) {
         if (document.hidden) {
-          WakeUp = function WhenShown() {
-            if (document.hidden) WakeUp = WhenShown; else Resolve();
-          };
+          WaitUntilShown(Resolve);
           return;
         }
         if (Keys.length > 0 || Milliseconds === 0) {
@@ -501,6 +513,55 @@ var OrbitsPage = (function () {
         }
         var Timer = setTimeout(function () { WakeUp = null; Resolve(); }, Milliseconds);
         WakeUp = function () { clearTimeout(Timer); Resolve(); };
+      });
+    },
+
+    // Hands the thread to the browser until its next animation frame, in whose
+    // turn the program shows its picture, so that each frame costs the browser one
+    // return to the program; less when a key is pressed afresh (a held key's
+    // repeat waits for the frame). A frame that has not come by Latest
+    // milliseconds (as in a page scrolled out of its frame's view, which gets none)
+    // ends the wait all the same. Gives the least time seen between two animation
+    // frames (Infinity until two are seen) when an animation frame ended the wait,
+    // 0 when that time did, and -1 when anything else did.
+    WaitForFrame: function (Latest) {
+      RepeatsWake = false;
+      return new Promise(function (Resolve) {
+        var Done = function () { Resolve(-1); };
+        if (document.hidden) {
+          WaitUntilShown(Done);
+          return;
+        }
+        if (Keys.some(Fresh)) {
+          RunSoon(Done);
+          return;
+        }
+        var Timer = setTimeout(function () {
+          cancelAnimationFrame(Frame);
+          WakeUp = null;
+          Resolve(0);
+        }, Latest);
+        var Frame = requestAnimationFrame(function (Time) {
+          clearTimeout(Timer);
+          WakeUp = null;
+          if (LastFrame > 0 && Time - LastFrame >= 4) FrameGap = Math.min(FrameGap, Time - LastFrame);
+          LastFrame = Time;
+          Resolve(FrameGap);
+        });
+        WakeUp = function () {
+          cancelAnimationFrame(Frame);
+          clearTimeout(Timer);
+          Done();
+        };
+      });
+    },
+
+    // Resolves once what the page holds now is on the screen: the browser has begun
+    // a frame after it and then the next, which it begins only once the first is
+    // shown. (The canvas's own pixels are there before any of them is.)
+    Shown: function () {
+      return new Promise(function (Resolve) {
+        requestAnimationFrame(function () { requestAnimationFrame(function () { Resolve(); }); });
       });
     },
 

@@ -129,9 +129,13 @@ function CheckFrame(Picture) {
 }
 
 // The colours of a screenshot at picture pixels, as the page shows them scaled,
-// and at points of the page outside the picture.
+// and at points of the page outside the picture. Taken once the page says that
+// what it holds is on the screen: an engine's screenshot is of the last frame it
+// showed, which on a busy machine can be from before the picture, or from before
+// the page's first paint.
 async function Screenshot(Page, Name, PicturePoints, PagePoints) {
   const File = path.join(ShotsDir, Current.Name, `${Name}.png`);
+  await Page.Evaluate(() => OrbitsPage.Shown());
   const Png = await Page.Screenshot(File);
   return Page.Evaluate(async ([Data, PicturePoints, PagePoints]) => {
     const Image = new window.Image();
@@ -402,16 +406,35 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
   // program has, the last sweeping its area in light red.
   // Two keys in one go keep their order: "n" ends scene 1, "x" the caption of
   // scene 2, whose orbit starts at once.
+  // The new orbit's trail is short only for a moment, which a busy machine can
+  // let a reading of the picture miss: the page looks at every frame it shows.
   const Before2 = await Polls(Page);
-  await Page.Evaluate(() => {
+  await Page.Evaluate(([Sun, Start, Caption]) => {
+    window.OrbitsScene2 = false;
+    const Present = OrbitsPage.Present;
+    const Context = document.getElementById("picture").getContext("2d");
+    const Count = (X1, Y1, X2, Y2, [R, G, B]) => {
+      const Data = Context.getImageData(X1, Y1, X2 - X1 + 1, Y2 - Y1 + 1).data;
+      let Found = 0;
+      for (let I = 0; I < Data.length; I += 4) if (Data[I] === R && Data[I + 1] === G && Data[I + 2] === B) Found++;
+      return Found;
+    };
+    OrbitsPage.Present = function () {
+      const Shown = Present.apply(this, arguments);
+      if (Count(423, 132, 423, 132, Sun) === 1 && Count(468, 131, 468, 131, Start) === 1 &&
+          Count(80, 7 * 14, 537, 9 * 14 - 1, Caption) === 0 && Count(80, 7, 537, 257, Start) < 200) {
+        window.OrbitsScene2 = true;
+        OrbitsPage.Present = Present;
+      }
+      return Shown;
+    };
     const Target = document.activeElement || document.body;
     for (const [Code, Key] of [["KeyN", "n"], ["KeyX", "x"]])
       Target.dispatchEvent(new KeyboardEvent("keydown", { code: Code, key: Key, bubbles: true, cancelable: true }));
-  });
-  const Scene2 = await WaitForPicture(Page, (P) => P.At(423, 132) === Yellow && P.At(468, 131) === LightCyan &&
-    CountColour(P, LightGrey, 80, 7 * 14, 537, 9 * 14 - 1) === 0 && CountColour(P, LightCyan) < 200, 10);
-  await Sleep(300);
-  Check(Scene2 !== null && (await Polls(Page)) > Before2 + 1000,
+  }, [PaletteRgb[Yellow], PaletteRgb[LightCyan], PaletteRgb[LightGrey]]);
+  const Scene2 = await WaitFor(Page, () => window.OrbitsScene2 || null, 10);
+  const GoneOn = await WaitFor(Page, (Target) => Module._WebPolls() > Target || null, 10, Before2 + 1000);
+  Check(Scene2 !== null && GoneOn !== null,
     '"n" and "x" in one go keep their order: scene 2\'s orbit starts at once, with no caption left');
   let Scenes = 2, LastSwept = false;
   for (;;) {

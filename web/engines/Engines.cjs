@@ -1,8 +1,9 @@
 // The three browser engines the page is checked in, each behind the same few
 // operations:
 //   Engine: Name, Version, Notes, Pid (the process whose descendants are the
-//           browser's), NewPage({ Width, Height, Touch, Scale }), Crashed() (its
-//           page process died since the last call), Close()
+//           browser's), NewPage({ Width, Height, Touch, Scale, Apart }) (Apart:
+//           in a window of its own, where the driver can), Crashed() (its page
+//           process died since the last call), Close()
 //   Page:   Goto(Url), Evaluate(Function, ...Args) (its value, awaited in the page),
 //           InFrame(Selector) (an object with Evaluate in that frame's page),
 //           Press("Control+Pause"), KeyDown(Name), KeyUp(Name), Click(X, Y),
@@ -10,7 +11,10 @@
 //           HasAccessible(Role, Name) (a node of the accessibility tree),
 //           AccessibleNames() (every name in the tree, text too; null where the
 //           driver cannot tell), Size ([Width, Height] it got), Errors (what the
-//           page reported), Close()
+//           page reported), Close(); for the bench, where the driver can (else
+//           null): ProcessorSeconds() (the CPU time of the page's renderer
+//           process so far) and SlowProcessor(Rate) (the page's CPU made Rate
+//           times slower; 1 for its own speed)
 // Keys are named as in KeyboardEvent.key ("x", "Control", "Pause", "NumLock",
 // "Space"); points are CSS pixels of the page. A key the engine's driver cannot
 // send is given to the page as a script-made event instead, and Notes says so; so

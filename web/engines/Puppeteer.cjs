@@ -25,8 +25,10 @@ async function OpenPuppeteer({ Name, Browser, Executable, ModulesDir }) {
   // WebDriver BiDi has no Num Lock among its keys; the protocol of Chromium has.
   const Unsendable = Firefox ? new Set(["NumLock"]) : new Set();
 
-  async function NewPage({ Width, Height, Touch = false, Scale = 1 }) {
-    const Page = await Launched.newPage();
+  // Apart: in a window of its own, so that it stays visible beside the others.
+  async function NewPage({ Width, Height, Touch = false, Scale = 1, Apart = false }) {
+    const Context = Apart ? await Launched.createBrowserContext() : null;
+    const Page = await (Context || Launched).newPage();
     const Errors = [];
     Page.on("pageerror", (Error) => Errors.push(String(Error && Error.message ? Error.message : Error)));
     Page.on("console", (Message) => { if (Message.type() === "error") Errors.push(Message.text()); });
@@ -43,6 +45,15 @@ async function OpenPuppeteer({ Name, Browser, Executable, ModulesDir }) {
     }
     const Key = (Name) => KeyNames[Name] || Name;
     let Finger = null;
+    // Chromium's own protocol, for the bench: the page's renderer process and its CPU.
+    let Session = null;
+    const Protocol = async () => {
+      if (!Session) {
+        Session = await Page.createCDPSession();
+        await Session.send("Performance.enable");
+      }
+      return Session;
+    };
     return {
       Size: [Width, Height],
       Errors,
@@ -70,7 +81,10 @@ async function OpenPuppeteer({ Name, Browser, Executable, ModulesDir }) {
         Walk(await Page.accessibility.snapshot({ interestingOnly: false }));
         return Names;
       },
-      Close: () => Page.close(),
+      ProcessorSeconds: Firefox ? null : async () =>
+        (await (await Protocol()).send("Performance.getMetrics")).metrics.find((M) => M.name === "ProcessTime").value,
+      SlowProcessor: Firefox ? null : async (Rate) => (await Protocol()).send("Emulation.setCPUThrottlingRate", { rate: Rate }),
+      Close: () => (Context ? Context.close() : Page.close()),
     };
   }
 

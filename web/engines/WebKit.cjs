@@ -148,6 +148,8 @@ async function OpenWebKit({ Name, Driver, Browser, ModulesDir, LogFile }) {
         return false;
       },
       AccessibleNames: null,
+      ProcessorSeconds: null,
+      SlowProcessor: null,
       KeyDown: (Name) => KeyAction("keyDown", Name),
       KeyUp: (Name) => KeyAction("keyUp", Name),
       CanSend: (Name) => Name.length === 1 || Name in WebDriverKeys,

@@ -2,10 +2,12 @@
 // page's key presses (and the taps and buttons that stand for keys), and hands the
 // program's text to the page for screen readers. The program runs on the page's one
 // thread; every wait hands the thread back to the browser (Asyncify) so that it can
-// show the picture and deliver events, which come only then. A wait for a key sleeps
+// show the picture and deliver events, which come only then. A wait for a frame
+// ends at the browser's animation frame, which shows it; a wait for a key sleeps
 // until an event comes, with no timer. The page's side is web/Page.js.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,10 @@ namespace {
 constexpr double YieldEverySeconds = 0.025;
 // For PageWait: no timer, only an event ends the wait.
 constexpr double UntilAnEvent = -1;
+// An animation frame that has not come this long after the frame's time (as on a
+// busy machine) leaves the frame to a timer: well within the lag that the clock
+// lets go by before it restarts (MaxLagSeconds).
+constexpr double LateFrameSeconds = 0.002;
 
 // The picture in the canvas's colours (RGBA bytes), read by putImageData.
 std::uint32_t Pixels[ScreenHeight][ScreenWidth];
@@ -50,6 +56,12 @@ EM_JS(void, PagePresent, (int X, int Y, int Width, int Height), {
 // Milliseconds < 0: until an event (a key, a tap, a button, the page shown again).
 EM_ASYNC_JS(void, PageWait, (double Milliseconds), {
   await OrbitsPage.Wait(Milliseconds);
+});
+// Until the browser's next animation frame, Latest milliseconds at most; less for a
+// key pressed afresh. The least time between animation frames (ms) when one ended
+// the wait, 0 when the time did, else -1.
+EM_ASYNC_JS(double, PageWaitForFrame, (double Latest), {
+  return await OrbitsPage.WaitForFrame(Latest);
 });
 EM_ASYNC_JS(void, PageWaitForever, (), {
   await new Promise(() => {});
@@ -117,6 +129,22 @@ void WaitForEvents(double Seconds) {
   TakeKeys();
 }
 
+// The wait for a frame ends at the browser's animation frame, which shows the frame
+// in its own turn, so that each frame costs one return from the browser: the last
+// animation frame before the frame's time shows it at once, and the frames keep
+// their cadence. Where none comes before it, the first after it does, or the timer.
+void WaitForFrame(double Seconds) {
+  const double Gap = PageWaitForFrame((Seconds + LateFrameSeconds) * 1000) / 1000;
+  ++Wakes;
+  LastYield = Now();
+  const double Early = Clock.NextFrame - LastYield;
+  if (Gap > 0 && Early > 0 && Early < std::min(Gap, Clock.FrameInterval) && HasChanges()) {
+    Present();
+    Clock.NextFrame += Clock.FrameInterval;
+  }
+  TakeKeys();
+}
+
 // Nothing will change until an event comes: show what changed, then sleep.
 void SleepUntilEvent() {
   NewScreen = true;
@@ -127,10 +155,11 @@ void SleepUntilEvent() {
   TakeKeys();
 }
 
-constexpr PaceActions Actions = {Now, HasChanges, Present, WaitForEvents};
+constexpr PaceActions Actions = {Now, HasChanges, Present, WaitForEvents, WaitForFrame};
 
-void YieldIfOverdue() {
-  if (Now() - LastYield < YieldEverySeconds) return;
+// At: the time now, or a little earlier.
+void YieldIfOverdue(double At) {
+  if (At - LastYield < YieldEverySeconds) return;
   PaceShowIfDue(Clock, Actions);
   WaitForEvents(0);
 }
@@ -167,7 +196,7 @@ void FrontOpen() {
 void FrontClose() { Open = false; }
 
 void FrontPump() {
-  if (Open) YieldIfOverdue();
+  if (Open) YieldIfOverdue(Now());
 }
 
 void FrontPolled(bool Idle) {
@@ -185,8 +214,9 @@ void FrontPolled(bool Idle) {
     SleepUntilEvent();
     return;
   }
-  PaceTick(Clock, Actions);
-  YieldIfOverdue();
+  // The clock as the tick read it: reading it at every poll would cost more than
+  // the poll.
+  YieldIfOverdue(PaceTick(Clock, Actions));
 }
 
 void FrontWaitForEvent() { SleepUntilEvent(); }

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The page's cost in Chromium beside a minimal page showing the same frames
+# (web/bench/PageBench.cjs): builds build/web/ and installs the drivers' clients
+# as the web stage does, then prints the table. tools/page-bench.sh [RUNS]
+set -u
+cd "$(dirname "$0")/.." || exit 1
+. tools/common.sh
+
+mkdir -p build
+./tools/web.sh >build/web-build.log 2>&1 || { cat build/web-build.log; Die "web build failed"; }
+./tools/web-clients.sh || exit 1
+node web/bench/PageBench.cjs build/web build/web-test/node_modules "$@"
