@@ -3,8 +3,8 @@
 // same rectangles, at the same times, in the same kind of window surface. The
 // floor runs at the same time as the program, in a second X server, showing the
 // frames the program showed in the run before and getting the same keys, so that
-// both see the same load on the machine. The floor writes its pixels as the
-// window front does, with plain stores into the window surface. Each phase gives
+// both see the same load on the machine. The floor writes the window pixels that
+// the window front wrote, as it does, with plain stores into the window surface. Each phase gives
 // the CPU of both (in % of one core), the median of the runs' ratios and of their
 // differences; then the time from a key (an
 // X test key event) to the first window pixel it changes, for the title's key and
@@ -74,10 +74,18 @@ struct Shared {
   int Writing = 0, Replaying = 1;
   std::atomic<double> LoggedStart{0};
   std::atomic<double> FloorStart{0};
-  // The rectangles the floor shows at each key press, alternately in grey and black.
-  int KeyRectCount = 0;
+  // The rectangles the floor writes and shows at each key press, alternately in
+  // grey and black.
+  int KeyWriteCount = 0, KeyRectCount = 0;
+  SDL_Rect KeyWrites[1 << 16];
   SDL_Rect KeyRects[1024];
 };
+
+void ClearLog(WindowFrameLog& Log) {
+  Log.Frames.store(0);
+  Log.Rects = Log.Writes = 0;
+  Log.Full = false;
+}
 
 constexpr const char* ProgramTitle = "Motion of planets and comets";
 constexpr const char* FloorTitle = "Floor";
@@ -137,7 +145,7 @@ void Fill(SDL_Surface* Surface, const SDL_Rect& Rect, Uint32 Colour) {
           if (Event.type == SDL_QUIT) std::exit(0);
           if (Event.type == SDL_KEYDOWN && !Event.key.repeat && !Replay) {
             const Uint32 Colour = Colours[Presses++ % 2];
-            for (int I = 0; I < Bench.KeyRectCount; ++I) Fill(Surface, Bench.KeyRects[I], Colour);
+            for (int I = 0; I < Bench.KeyWriteCount; ++I) Fill(Surface, Bench.KeyWrites[I], Colour);
             SDL_UpdateWindowSurfaceRects(FloorWindow, Bench.KeyRects, Bench.KeyRectCount);
             Counters->Presents.fetch_add(1);
           }
@@ -147,7 +155,8 @@ void Fill(SDL_Surface* Surface, const SDL_Rect& Rect, Uint32 Colour) {
     }
     const WindowFrameLog::Frame& Frame = Log.FrameAt[Next];
     const SDL_Rect* Rects = Log.RectAt + Frame.FirstRect;
-    for (int I = 0; I < Frame.RectCount; ++I) Fill(Surface, Rects[I], Colours[Next % 2]);
+    for (int I = Frame.FirstWrite; I < Frame.FirstWrite + Frame.WriteCount; ++I)
+      Fill(Surface, Log.WriteAt[I], Colours[Next % 2]);
     SDL_UpdateWindowSurfaceRects(FloorWindow, Rects, Frame.RectCount);
     Counters->Presents.fetch_add(1);
     ++Next;
@@ -476,6 +485,10 @@ void TakeKeyRects(double Time) {
       Bench->KeyRectCount = std::min(Frame.RectCount, static_cast<int>(std::size(Bench->KeyRects)));
       std::copy(Log.RectAt + Frame.FirstRect, Log.RectAt + Frame.FirstRect + Bench->KeyRectCount,
                 Bench->KeyRects);
+      Bench->KeyWriteCount =
+          std::min(Frame.WriteCount, static_cast<int>(std::size(Bench->KeyWrites)));
+      std::copy(Log.WriteAt + Frame.FirstWrite,
+                Log.WriteAt + Frame.FirstWrite + Bench->KeyWriteCount, Bench->KeyWrites);
       return;
     }
 }
@@ -503,8 +516,7 @@ void FloorKeyTimes(KeySym Key, int Presses, std::vector<double>& Out) {
 
 void TitleKeyTimes(int Presses, KeyTimes& Out) {
   for (int I = 0; I < Presses; ++I) {
-    Bench->Logs[Bench->Writing].Frames.store(0);
-    Bench->Logs[Bench->Writing].Rects = 0;
+    ClearLog(Bench->Logs[Bench->Writing]);
     Window W;
     const pid_t Program = Start("--program", Bench->Program, ProgramTitle, ProgramServer, W);
     Sleep(0.2 + std::uniform_real_distribution<double>(0, 0.05)(Random));
@@ -520,8 +532,7 @@ void TitleKeyTimes(int Presses, KeyTimes& Out) {
 }
 
 void OrbitKeyTimes(int Presses, KeyTimes& Out) {
-  Bench->Logs[Bench->Writing].Frames.store(0);
-  Bench->Logs[Bench->Writing].Rects = 0;
+  ClearLog(Bench->Logs[Bench->Writing]);
   Window W;
   const pid_t Program = Start("--program", Bench->Program, ProgramTitle, ProgramServer, W);
   Sleep(0.3);
@@ -607,8 +618,7 @@ int main(int ArgumentCount, char** Arguments) {
                         : ("run " + std::to_string(R) + " of " + std::to_string(Runs)).c_str());
     Bench->Writing = R % 2;
     Bench->Replaying = 1 - R % 2;
-    Bench->Logs[Bench->Writing].Frames.store(0);
-    Bench->Logs[Bench->Writing].Rects = 0;
+    ClearLog(Bench->Logs[Bench->Writing]);
     Window W;
     pid_t Minimal = 0;
     Bench->FloorStart.store(0);
@@ -625,6 +635,8 @@ int main(int ArgumentCount, char** Arguments) {
     if (Minimal) Stop(Minimal);
     FloorListens = false;
     Bench->LoggedStart.store(ScriptStart);
+    if (Bench->Logs[Bench->Writing].Full)
+      std::fprintf(stderr, "window_bench: the frame log is full: the floor shows fewer frames\n");
     if (R == 0) continue;
     FirstFrame.push_back(Bench->Program.FirstPresentSeconds.load() - Begin);
     ExitStatus = WIFEXITED(Code) ? WEXITSTATUS(Code) : -1;
@@ -653,8 +665,9 @@ int main(int ArgumentCount, char** Arguments) {
               ScreenHeight, Runs);
   std::printf(
       "Beside it, at the same time and with the same keys, the floor: a minimal loop that\n"
-      "shows the rectangles of the run before at the same times in a window of the same\n"
-      "size, in an X server of its own. Ratio: orbits/floor; +pp: orbits - floor, in\n"
+      "writes and shows the window rectangles of the run before at the same times in a\n"
+      "window of the same size, in an X server of its own. Ratio: orbits/floor; +pp: orbits - "
+      "floor, in\n"
       "points of a core; each the median of the runs'. Goal: within 1.2 times the floor,\n"
       "or within 0.2 points of it.\n\n");
   std::printf("%-26s %7s %8s %7s %6s %8s %8s %6s %6s %4s\n", "", "polls/s", "frames/s", "wakes/s",
