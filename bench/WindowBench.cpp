@@ -666,10 +666,9 @@ int main(int ArgumentCount, char** Arguments) {
   std::printf(
       "Beside it, at the same time and with the same keys, the floor: a minimal loop that\n"
       "writes and shows the window rectangles of the run before at the same times in a\n"
-      "window of the same size, in an X server of its own. Ratio: orbits/floor; +pp: orbits - "
-      "floor, in\n"
-      "points of a core; each the median of the runs'. Goal: within 1.2 times the floor,\n"
-      "or within 0.2 points of it.\n\n");
+      "window of the same size, in an X server of its own. Ratio: orbits/floor; +pp:\n"
+      "orbits - floor, in points of a core; each the median of the runs'. Goal: within\n"
+      "1.2 times the floor, or within 0.2 points of it where the floor is under 1 %%.\n\n");
   std::printf("%-26s %7s %8s %7s %6s %8s %8s %6s %6s %4s\n", "", "polls/s", "frames/s", "wakes/s",
               "Mpx/s", "orbits", "floor", "ratio", "+pp", "goal");
   for (int P = 0; P < PhaseCount; ++P) {
@@ -685,12 +684,13 @@ int main(int ArgumentCount, char** Arguments) {
     char Ratio[16] = "-";
     if (HasRatio) std::snprintf(Ratio, sizeof Ratio, "%.2f", Median(Ratios));
     const double Difference = Median(Differences);
-    const bool Met = Difference <= 0.2 || (HasRatio && Median(Ratios) <= 1.2);
+    const double FloorCpu = MedianOf(Floor[P], &Figures::Cpu);
+    const bool Met = (HasRatio && Median(Ratios) <= 1.2) || (Difference <= 0.2 && FloorCpu < 1);
     std::printf("%-26s %7.0f %8.1f %7.1f %6.2f %6.2f %% %6.2f %% %6s %+6.2f %4s\n", PhaseNames[P],
                 MedianOf(Program[P], &Figures::Polls), MedianOf(Program[P], &Figures::Frames),
                 MedianOf(Program[P], &Figures::Wakes), MedianOf(Program[P], &Figures::Area),
-                MedianOf(Program[P], &Figures::Cpu), MedianOf(Floor[P], &Figures::Cpu), Ratio,
-                Difference, Met ? "yes" : "no");
+                MedianOf(Program[P], &Figures::Cpu), FloorCpu, Ratio, Difference,
+                Met ? "yes" : "no");
   }
   std::printf("\n%-27s %21s %21s\n", "from a key to the screen", "orbits median / p95",
               "floor median / p95");
