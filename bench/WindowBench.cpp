@@ -42,7 +42,7 @@
 #include <thread>
 #include <vector>
 
-#include "Frame.h"
+#include "Course.h"
 #include "Pace.h"
 #include "ProgramPath.h"
 #include "WindowCounters.h"

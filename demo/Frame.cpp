@@ -1,16 +1,17 @@
-// Start-up, the screen frame, the title and credits screens, and the end.
+// The screen frame, the title and credits screens, and the shared drawings.
 #include "Frame.h"
 
 #include <span>
 
 #include "Display.h"
-#include "Scenes.h"
-
-double WindowScale;
-double WindowHalfHeight;
-double SunRadius;
 
 namespace {
+
+// The short decimals are single-precision values held as doubles, as the
+// picture was first drawn with them.
+constexpr double WindowScale = 4;
+constexpr double WindowHalfHeight = static_cast<double>(0.87f) * WindowScale;
+constexpr double SunRadius = static_cast<double>(0.14f);
 
 struct ScreenLine {
   int Row, Column, Colour;
@@ -53,21 +54,25 @@ void WriteScreen(std::span<const ScreenLine> Lines) {
   }
 }
 
+}  // namespace
+
 void SetUpFrame() {
   ClearTextScreen();
   SetGraphicsMode();
   // Nothing on the fresh screen is light blue, so this fills all of it.
   Paint(1, 1, 9);
-  WindowScale = 4;
-  WindowHalfHeight = static_cast<double>(0.87f) * WindowScale;
-  SunRadius = static_cast<double>(0.14f);
   SetViewport(80, 7, 537, 257, 0, 14);
   SetWindow(static_cast<float>(-WindowScale - 3.5), static_cast<float>(-WindowHalfHeight),
             static_cast<float>(WindowScale - 1.5), static_cast<float>(WindowHalfHeight));
   ClearViewport();
 }
 
-}  // namespace
+void ShowTitle() { WriteScreen(TitleScreen); }
+
+void ShowCredits() {
+  ClearViewport();
+  WriteScreen(CreditsScreen);
+}
 
 void WaitForKey() {
   while (PollKey().empty()) {
@@ -82,17 +87,4 @@ void DrawSun() {
 void DrawStartMarker() {
   Circle(1, 0, static_cast<float>(BodyRadius), 11);
   Paint(1, 0, 11);
-}
-
-void RunProgram() {
-  SetUpFrame();
-  WriteScreen(TitleScreen);
-  WaitForKey();
-  DrawSun();
-  DrawStartMarker();
-  RunScenes();
-  ClearViewport();
-  WriteScreen(CreditsScreen);
-  WaitForKey();
-  EndProgram();
 }

@@ -5,21 +5,22 @@
 StateVector State{};
 StateVector EvalPoint{};
 StateVector Rates{};
-StateVector K1{};
-StateVector K2{};
-StateVector K3{};
 double Distance = 0;
+
+// The first three Runge-Kutta increments; the fourth is formed from Rates when
+// the increments are combined.
+static StateVector K1{}, K2{}, K3{};
 
 static double InverseSquare(double R) { return 1 / (R * R); }
 
 void Derivatives() {
-  Distance = std::sqrt(EvalPoint[1] * EvalPoint[1] + EvalPoint[3] * EvalPoint[3]);
-  Rates[1] = EvalPoint[2];
-  double G = InverseSquare(Distance);
-  Rates[2] = (-EvalPoint[1]) * G / Distance;
-  Rates[3] = EvalPoint[4];
-  G = InverseSquare(Distance);
-  Rates[4] = (-EvalPoint[3]) * G / Distance;
+  const double X = EvalPoint[PositionX], Y = EvalPoint[PositionY];
+  Distance = std::sqrt(X * X + Y * Y);
+  const double G = InverseSquare(Distance);
+  Rates[PositionX] = EvalPoint[VelocityX];
+  Rates[VelocityX] = (-X) * G / Distance;
+  Rates[PositionY] = EvalPoint[VelocityY];
+  Rates[VelocityY] = (-Y) * G / Distance;
 }
 
 static void EvaluateAtState() {

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Frame.h"
+#include "Course.h"
+#include "Display.h"
+#include "Options.h"
 
 #ifndef ORBITS_VERSION
 #define ORBITS_VERSION "(development build)"
@@ -25,19 +27,17 @@ int PrintAndEnd(const char* Text) {
 }  // namespace
 
 int main(int ArgumentCount, char** Arguments) {
-  if (ArgumentCount > 1) {
-    const bool Help =
-        std::strcmp(Arguments[1], "--help") == 0 || std::strcmp(Arguments[1], "-h") == 0;
-    const bool Version = std::strcmp(Arguments[1], "--version") == 0;
-    if ((Help || Version) && ArgumentCount == 2)
-      return PrintAndEnd(Help ? "Usage: orbits\n"
-                                "Shows how planets and comets move round the Sun, in a window.\n"
-                                "Keys: N next scene, hold C to animate, Ctrl+Break to end,\n"
-                                "Ctrl+Num Lock or Pause to pause, Alt+Enter for full screen."
-                              : "orbits " ORBITS_VERSION);
-    const char* Bad = Help || Version ? Arguments[2] : Arguments[1];
-    std::fprintf(stderr, "orbits: takes no arguments (try --help): %s\n", Bad);
+  const Options Read = ReadOptions(ArgumentCount, Arguments);
+  if (!Read.Error.empty()) {
+    std::fprintf(stderr, "orbits: %s\n%s\n", Read.Error.c_str(), UsageLine().c_str());
     return 2;
   }
-  RunProgram();
+  if (Read.Help) return PrintAndEnd(HelpText().c_str());
+  if (Read.Version)
+    return PrintAndEnd("orbits " ORBITS_VERSION
+                       "\nCopyright (c) 2026 the orbits authors; MIT licence."
+                       "\nThe glyphs' fonts keep their own terms, given in the"
+                       " package's copyright file.");
+  SetSpeed(Read.Speed);
+  RunProgramFrom(Read.Scene);
 }

@@ -53,7 +53,7 @@ void ShowCaption(const Scene& Current) {
 void TraceOrbit(bool SweptArea) {
   do {
     Step();
-    const auto X = static_cast<float>(State[1]), Y = static_cast<float>(State[3]);
+    const auto X = static_cast<float>(State[PositionX]), Y = static_cast<float>(State[PositionY]);
     Circle(X, Y, static_cast<float>(BodyRadius), 11);
     if (SweptArea) {
       Line(0, 0, X, Y, 12);
@@ -73,8 +73,8 @@ const int SceneCount = static_cast<int>(std::size(Scenes));
 
 double SceneStartSpeed(int Scene) { return Scenes[Scene - 1].StartSpeed; }
 
-void RunScenes() {
-  for (SceneNumber = 1; SceneNumber <= SceneCount; ++SceneNumber) {
+void RunScenes(int First) {
+  for (SceneNumber = First; SceneNumber <= SceneCount; ++SceneNumber) {
     const Scene& Current = Scenes[SceneNumber - 1];
     SetTextColour(7);
     MoveCursor(20, 13);
@@ -85,10 +85,10 @@ void RunScenes() {
     DrawSun();
     DrawStartMarker();
     SetTextColour(7);
-    State[1] = StartDistance;
-    State[2] = 0;
-    State[3] = 0;
-    State[4] = StartSpeed;
+    State[PositionX] = StartDistance;
+    State[VelocityX] = 0;
+    State[PositionY] = 0;
+    State[VelocityY] = StartSpeed;
     TraceOrbit(Current.SweptArea);
   }
 }

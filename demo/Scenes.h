@@ -10,6 +10,6 @@ constexpr double StartDistance = 1;
 extern const int SceneCount;
 double SceneStartSpeed(int Scene);
 
-// Runs the scenes in order and returns when the last has ended; SceneNumber is then
-// SceneCount + 1.
-void RunScenes();
+// Runs the scenes in order from First (1 to SceneCount) and returns when the last
+// has ended; SceneNumber is then SceneCount + 1.
+void RunScenes(int First);

@@ -86,3 +86,24 @@ int UnicodeToCp437(char32_t Character) {
   if (Found == Entries.end() || Found->Character != Character) return -1;
   return Found->Byte;
 }
+
+std::string Cp437ToUtf8(std::string_view Text) {
+  std::string Utf8;
+  Utf8.reserve(Text.size() * 3);
+  for (const char Byte : Text) {
+    char32_t Character = Table[static_cast<unsigned char>(Byte)];
+    if (Character == 0) Character = U' ';
+    // Every character of the table lies below U+10000: one to three bytes.
+    if (Character < 0x80) {
+      Utf8 += static_cast<char>(Character);
+    } else if (Character < 0x800) {
+      Utf8 += static_cast<char>(0xC0 | Character >> 6);
+      Utf8 += static_cast<char>(0x80 | (Character & 0x3F));
+    } else {
+      Utf8 += static_cast<char>(0xE0 | Character >> 12);
+      Utf8 += static_cast<char>(0x80 | (Character >> 6 & 0x3F));
+      Utf8 += static_cast<char>(0x80 | (Character & 0x3F));
+    }
+  }
+  return Utf8;
+}

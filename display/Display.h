@@ -6,9 +6,16 @@
 // Every operation first looks for a break or pause request from the keyboard.
 // An argument outside its range is a fault: "Illegal function call", then the
 // program ends as after a break. None of these return to the caller after that.
+// A coordinate, radius or window corner that is not a finite number is out of
+// range, as are window corners that are equal.
 
 #include <string>
 #include <string_view>
+
+// The orbit clock at Factor times its pace (0.1 to 4; 1 unless asked): a pass of
+// the orbit is the same step, shown Factor times as fast. May come before
+// ClearTextScreen.
+void SetSpeed(double Factor);
 
 void ClearTextScreen();
 void SetGraphicsMode();

@@ -1,10 +1,10 @@
 #include "Picture.h"
 
 unsigned char Picture[ScreenHeight][ScreenWidth];
-PixelRect Dirty = {ScreenWidth, ScreenHeight, -1, -1};
+PixelRect Dirty = NoPixels;
 
 PixelRect TakeDirty() {
   PixelRect Changed = Dirty;
-  Dirty = {ScreenWidth, ScreenHeight, -1, -1};
+  Dirty = NoPixels;
   return Changed;
 }

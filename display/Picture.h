@@ -7,18 +7,28 @@ constexpr int ScreenHeight = 350;
 
 extern unsigned char Picture[ScreenHeight][ScreenWidth];
 
-// Changed pixels since the last TakeDirty, inclusive; empty when X1 > X2.
+// An inclusive rectangle of pixels; empty when X1 > X2 or Y1 > Y2.
 struct PixelRect {
   int X1, Y1, X2, Y2;
 };
+inline bool IsEmpty(const PixelRect& R) { return R.X1 > R.X2 || R.Y1 > R.Y2; }
+
+// The empty rectangle that a rectangle of changed pixels grows from: growing any
+// rectangle by it leaves that as it was.
+constexpr PixelRect NoPixels = {ScreenWidth, ScreenHeight, -1, -1};
+
+// R grown to hold the rectangle X1..X2, Y1..Y2.
+inline void Grow(PixelRect& R, int X1, int Y1, int X2, int Y2) {
+  if (X1 < R.X1) R.X1 = X1;
+  if (Y1 < R.Y1) R.Y1 = Y1;
+  if (X2 > R.X2) R.X2 = X2;
+  if (Y2 > R.Y2) R.Y2 = Y2;
+}
+
+// The pixels changed since the last TakeDirty.
 extern PixelRect Dirty;
 
-inline void MarkDirty(int X1, int Y1, int X2, int Y2) {
-  if (X1 < Dirty.X1) Dirty.X1 = X1;
-  if (Y1 < Dirty.Y1) Dirty.Y1 = Y1;
-  if (X2 > Dirty.X2) Dirty.X2 = X2;
-  if (Y2 > Dirty.Y2) Dirty.Y2 = Y2;
-}
+inline void MarkDirty(int X1, int Y1, int X2, int Y2) { Grow(Dirty, X1, Y1, X2, Y2); }
+inline void MarkDirty(const PixelRect& R) { Grow(Dirty, R.X1, R.Y1, R.X2, R.Y2); }
 // Returns what changed and starts a new empty rectangle.
 PixelRect TakeDirty();
-inline bool IsEmpty(const PixelRect& R) { return R.X1 > R.X2 || R.Y1 > R.Y2; }

@@ -5,9 +5,7 @@
 
 // Runs before every operation: acts on a pending break, pause or end request, and
 // now and then lets the front read its events. Cheap when nothing is pending.
-// Repeatable: a drawing or the key poll, which may be part of a repeated pass
-// (Repeats.h); anything else ends the repeats.
-void BeforeOperation(bool Repeatable = false);
+void BeforeOperation();
 
 // The text services' own output, also used for the break and fault messages.
 void PrintText(std::string_view Text);  // at the cursor, wrapping, no line break

@@ -6,7 +6,6 @@
 #include "Front.h"
 #include "Keyboard.h"
 #include "Picture.h"
-#include "Repeats.h"
 #include "Services.h"
 
 namespace {
@@ -66,25 +65,18 @@ void ActOnRequests() {
 
 }  // namespace
 
-void BeforeOperation(bool Repeatable) {
+void BeforeOperation() {
   ++Operations;
-  // The front may show the picture, and a request may print on it.
   if (--PumpCountdown <= 0) {
     PumpCountdown = OperationsPerPump;
-    DrawSkipped();
     FrontPump();
   }
-  if (RequestPending) {
-    DrawSkipped();
-    ActOnRequests();
-  }
-  if (!Repeatable) StopRepeats();
+  if (RequestPending) ActOnRequests();
 }
 
 void PumpAfterOperations(int Count) { PumpCountdown = Count < 1 ? 1 : Count; }
 
 void Fault() {
-  StopRepeats();
   Ending = true;
   ClearTypeAhead();
   SetMessageColour();
@@ -94,7 +86,6 @@ void Fault() {
 }
 
 void EndWithStatus(int Status) {
-  DrawSkipped();
   FrontClose();
   FrontExit(Status);
 }
@@ -105,11 +96,13 @@ void ResetServices() {
   ResetGraphics();
   ResetText();
   ResetKeyboard();
-  ResetRepeats();
   PumpCountdown = OperationsPerPump;
   Operations = OperationsAtPoll = 0;
   Ending = false;
 }
+
+// The pace is the front's; this is no operation, so it may come before the first.
+void SetSpeed(double Factor) { FrontSetSpeed(Factor); }
 
 void ClearTextScreen() {
   BeforeOperation();
@@ -126,8 +119,7 @@ void SetGraphicsMode() {
 }
 
 std::string PollKey() {
-  BeforeOperation(true);
-  EndPass();
+  BeforeOperation();
   // Only polls since the last one: the program is waiting for a key.
   const bool Idle = Operations - OperationsAtPoll == 1;
   OperationsAtPoll = Operations;

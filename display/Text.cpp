@@ -1,5 +1,4 @@
 // The 80x25 text grid over the picture: cursor, colour, glyphs, wrapping, scrolling.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -22,7 +21,7 @@ void DrawGlyph(unsigned char Character) {
   const int Left = (Column - 1) * CellWidth, Top = (Row - 1) * CellHeight;
   const auto Ink = static_cast<unsigned char>(Colour);
   // Only the pixels that change are reported: a glyph drawn over itself is none.
-  int MinX = CellWidth, MaxX = -1, MinY = CellHeight, MaxY = -1;
+  PixelRect Changed = NoPixels;
   for (int Y = 0; Y < CellHeight; ++Y) {
     const unsigned char Bits = Font[Character][Y];
     unsigned char New[CellWidth];
@@ -37,17 +36,14 @@ void DrawGlyph(unsigned char Character) {
     while (Pixel[First] == New[First]) ++First;
     while (Pixel[Last] == New[Last]) --Last;
     std::memcpy(Pixel, New, CellWidth);
-    MinX = std::min(MinX, First);
-    MaxX = std::max(MaxX, Last);
-    MinY = std::min(MinY, Y);
-    MaxY = Y;
+    Grow(Changed, Left + First, Top + Y, Left + Last, Top + Y);
   }
-  if (MaxX >= 0) MarkDirty(Left + MinX, Top + MinY, Left + MaxX, Top + MaxY);
+  MarkDirty(Changed);
 }
 
 // The first and the last column where two differing pixel rows differ, found eight
 // pixels at a time.
-std::uint64_t Eight(const unsigned char* Row, int X) {
+std::uint64_t EightPixels(const unsigned char* Row, int X) {
   std::uint64_t Pixels;
   std::memcpy(&Pixels, Row + X, sizeof Pixels);
   return Pixels;
@@ -55,14 +51,14 @@ std::uint64_t Eight(const unsigned char* Row, int X) {
 
 int FirstDifference(const unsigned char* A, const unsigned char* B) {
   int X = 0;
-  while (Eight(A, X) == Eight(B, X)) X += 8;
+  while (EightPixels(A, X) == EightPixels(B, X)) X += 8;
   while (A[X] == B[X]) ++X;
   return X;
 }
 
 int LastDifference(const unsigned char* A, const unsigned char* B) {
   int X = ScreenWidth - 8;
-  while (Eight(A, X) == Eight(B, X)) X -= 8;
+  while (EightPixels(A, X) == EightPixels(B, X)) X -= 8;
   X += 7;
   while (A[X] == B[X]) --X;
   return X;
@@ -74,21 +70,17 @@ void ScrollUp() {
   static_assert(ScreenWidth % 8 == 0);
   // Each pixel row takes the one a text row below it, or blank; only the rows that
   // differ, and within them only the span that differs, are reported.
-  int MinX = ScreenWidth, MaxX = -1, MinY = Height, MaxY = -1;
+  PixelRect Changed = NoPixels;
   for (int Y = 0; Y < Height; ++Y) {
     const unsigned char* From = Y + CellHeight < Height ? Picture[Y + CellHeight] : Blank;
     const unsigned char* To = Picture[Y];
     if (std::memcmp(To, From, ScreenWidth) == 0) continue;
-    const int First = FirstDifference(To, From), Last = LastDifference(To, From);
-    MinX = std::min(MinX, First);
-    MaxX = std::max(MaxX, Last);
-    MinY = std::min(MinY, Y);
-    MaxY = Y;
+    Grow(Changed, FirstDifference(To, From), Y, LastDifference(To, From), Y);
   }
   std::memmove(&Picture[0][0], &Picture[CellHeight][0],
                static_cast<size_t>(Height - CellHeight) * ScreenWidth);
   std::memset(&Picture[Height - CellHeight][0], 0, static_cast<size_t>(CellHeight) * ScreenWidth);
-  if (MaxX >= 0) MarkDirty(MinX, MinY, MaxX, MaxY);
+  MarkDirty(Changed);
 }
 
 }  // namespace

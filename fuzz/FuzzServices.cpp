@@ -36,7 +36,6 @@
 #include "Headless.h"
 #include "Keyboard.h"
 #include "Picture.h"
-#include "Repeats.h"
 
 // The checks that walk the picture carry no coverage and no sanitizer checks: they
 // would only slow the fuzzer down and tell it nothing about the services, whose own
@@ -159,6 +158,10 @@ bool Inside(const Rect& R, int X, int Y) {
   return X >= R.X1 && X <= R.X2 && Y >= R.Y1 && Y <= R.Y2;
 }
 bool IsColour(int C) { return C >= 0 && C <= 15; }
+template <typename... Values>
+bool AllFinite(Values... Each) {
+  return (std::isfinite(Each) && ...);
+}
 bool OnScreen(int X, int Y) { return Inside(WholeScreen, X, Y); }
 
 // The picture as the reported changes say it is; Before an operation, the picture.
@@ -278,35 +281,22 @@ void ExpectInvariants() {
   if (KeysWaiting() < 0 || KeysWaiting() > TypeAheadSize) Fail("type-ahead buffer overrun");
 }
 
-// The drawings of a pass that the services put off, as it may repeat the last,
-// drawn now: what they change is theirs, in the viewport.
-void DrawPutOff() {
-  DrawSkipped();
-  ExpectChangesIn(TakeChanges(), Viewport, -1,
-                  "a drawing put off changed a pixel outside the viewport");
-}
-
 // Runs one operation; Faults says whether its arguments are out of range. What it
 // changes may lie in Area, in Colour (-1: any).
 template <typename Operation>
 void Call(bool Faults, Operation&& Run, const Rect& Area = WholeScreen, int Colour = -1) {
   FaultExpected = Faults;
-  // They are drawn before a fault's messages, and by an operation that finds the
-  // pass to differ, in their own colours.
-  if (Faults) DrawPutOff();
-  const bool PutOff = DrawingsPutOff() > 0;
   Run();
   if (Faults) Fail("an operation returned after an out-of-range argument");
   ExpectInvariants();
-  const bool PutOffDrawn = PutOff && DrawingsPutOff() == 0;
-  ExpectChangesIn(TakeChanges(), Area, PutOffDrawn ? -1 : Colour,
+  ExpectChangesIn(TakeChanges(), Area, Colour,
                   "drawing changed a pixel outside the viewport, or not to its colour");
 }
 
-// A drawing operation, clipped to the viewport.
+// A drawing operation, clipped to the viewport; Finite: its coordinates are.
 template <typename Operation>
-void Draw(int Colour, Operation&& Run) {
-  if (!IsColour(Colour)) return Call(true, Run);
+void Draw(int Colour, bool Finite, Operation&& Run) {
+  if (!IsColour(Colour) || !Finite) return Call(true, Run);
   Call(false, Run, Viewport, Colour);
 }
 
@@ -331,7 +321,6 @@ void DoSetViewport() {
   const bool Faults = !OnScreen(X1, Y1) || !OnScreen(X2, Y2) || X1 == X2 || Y1 == Y2 ||
                       !IsColour(Fill) || !IsColour(Border);
   if (Faults) return Call(true, [&] { SetViewport(X1, Y1, X2, Y2, Fill, Border); });
-  DrawPutOff();  // in the viewport they were drawn in, before the new one
   Viewport = {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
   const Rect Framed = {Viewport.X1 - 1, Viewport.Y1 - 1, Viewport.X2 + 1, Viewport.Y2 + 1};
   Call(
@@ -354,26 +343,27 @@ void RunOperations() {
       case 2: DoSetViewport(); break;
       case 3: {
         const float X1 = Real(), Y1 = Real(), X2 = Real(), Y2 = Real();
-        Call(X1 == X2 || Y1 == Y2, [&] { SetWindow(X1, Y1, X2, Y2); });
+        Call(X1 == X2 || Y1 == Y2 || !AllFinite(X1, Y1, X2, Y2),
+             [&] { SetWindow(X1, Y1, X2, Y2); });
         break;
       }
-      case 4: Draw(0, [] { ClearViewport(); }); break;
+      case 4: Draw(0, true, [] { ClearViewport(); }); break;
       case 5: {
         const float X = Real(), Y = Real(), R = Real();
         const int C = Int();
-        Draw(C, [&] { Circle(X, Y, R, C); });
+        Draw(C, AllFinite(X, Y, R), [&] { Circle(X, Y, R, C); });
         break;
       }
       case 6: {
         const float X = Real(), Y = Real();
         const int C = Int();
-        Draw(C, [&] { Paint(X, Y, C); });
+        Draw(C, AllFinite(X, Y), [&] { Paint(X, Y, C); });
         break;
       }
       case 7: {
         const float X1 = Real(), Y1 = Real(), X2 = Real(), Y2 = Real();
         const int C = Int();
-        Draw(C, [&] { Line(X1, Y1, X2, Y2, C); });
+        Draw(C, AllFinite(X1, Y1, X2, Y2), [&] { Line(X1, Y1, X2, Y2, C); });
         break;
       }
       case 8: {

@@ -2,8 +2,6 @@
 // a planet's orbit on a yellow-framed black disc, and saves it as a square PNG of
 // the size asked for. The picture's pixels are wide apart and few for an icon, so
 // each icon pixel averages the area it covers; outside the disc is transparent.
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +77,7 @@ Span Cover(double Start, double End) {
 
 bool SaveIcon(const std::string& Path, int Size) {
   constexpr int Width = Right - Left + 1, Height = Bottom - Top + 1;
-  std::vector<png_byte> Rgba(static_cast<size_t>(Size) * Size * 4);
+  std::vector<unsigned char> Rgba(static_cast<size_t>(Size) * Size * 4);
   for (int Y = 0; Y < Size; ++Y) {
     const Span Rows =
         Cover(static_cast<double>(Y) * Height / Size, static_cast<double>(Y + 1) * Height / Size);
@@ -97,18 +95,13 @@ bool SaveIcon(const std::string& Path, int Size) {
           Opaque += W;
           for (int C = 0; C < 3; ++C) Sum[C] += W * ((PaletteRgb[Colour] >> (16 - 8 * C)) & 0xFF);
         }
-      png_byte* Pixel = &Rgba[(static_cast<size_t>(Y) * Size + X) * 4];
+      unsigned char* Pixel = &Rgba[(static_cast<size_t>(Y) * Size + X) * 4];
       for (int C = 0; C < 3; ++C)
-        Pixel[C] = static_cast<png_byte>(Opaque > 0 ? std::lround(Sum[C] / Opaque) : 0);
-      Pixel[3] = static_cast<png_byte>(std::lround(255 * Opaque / Total));
+        Pixel[C] = static_cast<unsigned char>(Opaque > 0 ? std::lround(Sum[C] / Opaque) : 0);
+      Pixel[3] = static_cast<unsigned char>(std::lround(255 * Opaque / Total));
     }
   }
-  png_image Image{};
-  Image.version = PNG_IMAGE_VERSION;
-  Image.width = static_cast<png_uint_32>(Size);
-  Image.height = static_cast<png_uint_32>(Size);
-  Image.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&Image, Path.c_str(), 0, Rgba.data(), 0, nullptr) != 0;
+  return WritePng(Path, Size, Size, true, Rgba.data());
 }
 
 }  // namespace

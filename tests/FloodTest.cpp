@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Frame.h"
+#include "Course.h"
 #include "Headless.h"
 #include "Keyboard.h"
 #include "Scenes.h"

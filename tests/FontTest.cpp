@@ -133,6 +133,14 @@ TEST(Cp437Test, EveryByteRoundTripsThroughUnicode) {
   EXPECT_EQ(Cp437ToUnicode[0xFF], U'\u00A0');
 }
 
+// One, two and three bytes of UTF-8; the blank 0 as a space.
+TEST(Cp437Test, TextBecomesTheUtf8OfWhatItShows) {
+  EXPECT_EQ(Cp437ToUtf8(std::string("Hit\x00key", 7)), "Hit key");
+  EXPECT_EQ(Cp437ToUtf8("\x01\x7F"), "\xE2\x98\xBA\xE2\x8C\x82");      // U+263A U+2302
+  EXPECT_EQ(Cp437ToUtf8("\xE1\xFF\x80"), "\xC3\x9F\xC2\xA0\xC3\x87");  // U+00DF U+00A0 U+00C7
+  EXPECT_EQ(Cp437ToUtf8(""), "");
+}
+
 TEST(Cp437Test, CharactersOutsideTheSetAreRejected) {
   for (char32_t Character : {U'\u0080', U'\u00A4', U'\u03B2', U'\u20AC', U'\u2126', U'\uFFFD',
                              U'\U0001F600', char32_t{0x110000}, char32_t{0xFFFFFFFF}})

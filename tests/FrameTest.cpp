@@ -95,15 +95,13 @@ TEST(FrameTest, DroppedKeyDoesNotEndAWaitButAFunctionKeyDoes) {
 TEST(FrameTest, NInSceneThreeLeadsToTheCreditsWithThePromptLineBelowTheViewport) {
   RunScript(ToCredits(), {CallAfter(1, [] {
               EXPECT_EQ(SceneNumber, SceneCount + 1);
-              // Our own two lines: a web address under the reserved domain and a
-              // copyright notice, each inside the viewport from column 20 (48
-              // columns).
+              // Our own two lines, each inside the viewport from column 20 (48
+              // columns): the web address, which the user types as it stands, and
+              // a copyright notice.
               const std::string Address = Trimmed(TextAt(10, 20, 48));
               const std::string Notice = Trimmed(TextAt(13, 20, 48));
-              for (const std::string& Line : {Address, Notice})
-                EXPECT_TRUE(!Line.empty() && Line[0] != ' ')
-                    << "'" << Line << "' starts in column 20";
-              EXPECT_NE(Address.find(".example"), std::string::npos) << Address;
+              EXPECT_EQ(Address, "https://velquarnostimbrel.example/");
+              EXPECT_TRUE(!Notice.empty() && Notice[0] != ' ') << "'" << Notice << "'";
               EXPECT_NE(Notice.find("Korvelmistrun"), std::string::npos) << Notice;
               EXPECT_NE(Notice.find("2002"), std::string::npos) << Notice;
               const std::vector<ScreenLine> Credits = {

@@ -26,7 +26,9 @@ void ExpectSignificantDigits(double Actual, double Expected, int Digits) {
       << "actual " << Actual << ", expected " << Expected;
 }
 
-double AngularMomentum() { return State[1] * State[4] - State[3] * State[2]; }
+double AngularMomentum() {
+  return State[PositionX] * State[VelocityY] - State[PositionY] * State[VelocityX];
+}
 
 // The second start speed is the double nearest 1.325, as the scenes use it.
 constexpr double CircularSpeed = 1;
@@ -87,8 +89,8 @@ TEST_P(PositionTest, AfterManySteps) {
   const PositionCase& Case = GetParam();
   StartAtPerihelion(Case.Speed);
   for (int N = 0; N < Case.Steps; ++N) Step();
-  ExpectSignificantDigits(State[1], Case.X, 12);
-  ExpectSignificantDigits(State[3], Case.Y, 12);
+  ExpectSignificantDigits(State[PositionX], Case.X, 12);
+  ExpectSignificantDigits(State[PositionY], Case.Y, 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,23 +122,23 @@ TEST_P(OrbitTest, TenRevolutionsRetraceTheFirst) {
   StartAtPerihelion(Case.Speed);
   const double StartEnergy = Energy();
   const double StartAngularMomentum = AngularMomentum();
-  double MinX = State[1];
+  double MinX = State[PositionX];
   double MaxAbsY = 0;
   int Revolutions = 0;
   int FirstRevolutionStep = 0;
   int TenthRevolutionStep = 0;
   for (int N = 1; Revolutions < 10 && N <= 11 * Case.TenthRevolutionStep / 10; ++N) {
-    const double PreviousY = State[3];
+    const double PreviousY = State[PositionY];
     Step();
-    MinX = std::min(MinX, State[1]);
-    MaxAbsY = std::max(MaxAbsY, std::fabs(State[3]));
+    MinX = std::min(MinX, State[PositionX]);
+    MaxAbsY = std::max(MaxAbsY, std::fabs(State[PositionY]));
     ASSERT_LE(std::fabs(AngularMomentum() / StartAngularMomentum - 1), 1e-13) << "step " << N;
     if (CompletedRevolution(PreviousY)) {
       ++Revolutions;
       if (Revolutions == 1) FirstRevolutionStep = N;
       TenthRevolutionStep = N;
       EXPECT_LE(std::fabs(Energy() / StartEnergy - 1), 2e-13) << "revolution " << Revolutions;
-      EXPECT_NEAR(State[1], 1, 1e-5) << "revolution " << Revolutions;
+      EXPECT_NEAR(State[PositionX], 1, 1e-5) << "revolution " << Revolutions;
     }
   }
   EXPECT_EQ(Revolutions, 10);

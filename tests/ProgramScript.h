@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Frame.h"
+#include "Course.h"
 #include "Headless.h"
 #include "ScriptedPath.h"
 #include "TestSupport.h"

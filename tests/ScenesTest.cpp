@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Course.h"
 #include "Integrator.h"
 #include "Keyboard.h"
 #include "ProgramScript.h"
@@ -28,7 +29,7 @@ bool Contains(const PixelList& Pixels, std::pair<int, int> Pixel) {
 // viewport, rounded to nearest with ties to even.
 std::pair<int, int> BodyPixel() {
   const double YMax = static_cast<float>(static_cast<double>(0.87f) * 4);
-  const double X = static_cast<float>(State[1]), Y = static_cast<float>(State[3]);
+  const double X = static_cast<float>(State[PositionX]), Y = static_cast<float>(State[PositionY]);
   return {ViewportX1 + static_cast<int>(std::nearbyint((X + 7.5) * (457 / 10.0))),
           ViewportY1 + static_cast<int>(std::nearbyint((YMax - Y) * (250 / (2 * YMax))))};
 }
@@ -257,7 +258,7 @@ TEST(WipeTest, CWipesTrailMarkerAndLinesButNotTheSunOrThePromptLine) {
 TEST(WipeTest, MarkOfThePassAfterACIsAroundThatPassesBodyPixel) {
   for (const auto& [Scene, Speed] : {std::pair{1, 1.25}, std::pair{3, 1.325}}) {
     SCOPED_TRACE("scene " + std::to_string(Scene));
-    State[1] = 1, State[2] = 0, State[3] = 0, State[4] = Speed;
+    State[PositionX] = 1, State[VelocityX] = 0, State[PositionY] = 0, State[VelocityY] = Speed;
     int Pass = 0;
     std::pair<int, int> Previous, Body = BodyPixel();
     do {
@@ -292,8 +293,8 @@ TEST(StartTest, EachSceneStartsTheBodyAtItsSpeedFromTheStartPoint) {
        {Case{1, -0.194283801398, 1.66045707000}, Case{2, -0.139552763633, 1.85583499615},
         Case{3, -0.139552763633, 1.85583499615}}) {
     RunScript(ToScene(C.Scene), {CallAfter(1000, [C] {
-                EXPECT_NEAR(State[1], C.X, 5e-12) << "scene " << C.Scene;
-                EXPECT_NEAR(State[3], C.Y, 5e-12) << "scene " << C.Scene;
+                EXPECT_NEAR(State[PositionX], C.X, 5e-12) << "scene " << C.Scene;
+                EXPECT_NEAR(State[PositionY], C.Y, 5e-12) << "scene " << C.Scene;
               })});
   }
 }
@@ -333,6 +334,45 @@ TEST(KeysTest, KeyTypedAheadInASceneEndsTheNextCaptionsWaitAtOnce) {
                            EXPECT_EQ(TrailPixels(), PlusAt(468, 132));
                            EXPECT_EQ(LitInViewport(), 93 + 5);
                          })});
+}
+
+// The pictures of every screen from Scene's caption to the credits, each at its
+// first poll and each orbit at its pass 2000; Lead leads to that caption.
+std::vector<std::string> PicturesFrom(int Scene, void (*Entry)(), std::vector<ScriptStep> Lead) {
+  static std::vector<std::string> Pictures;
+  Pictures.clear();
+  std::vector<ScriptStep> Script = std::move(Lead);
+  bool Started = false;
+  for (const PathStop& Where : ProgramPath()) {
+    Started = Started || Where == PathStop{ScreenKind::Caption, Scene};
+    if (!Started) continue;
+    Script.push_back(CallAfter(Where.Kind == ScreenKind::Orbit ? 2000 : 1,
+                               [] { Pictures.push_back(PictureSnapshot()); }));
+    Script.push_back(AfterPolls(0, {KeyThatEnds(Where)}));
+  }
+  const HeadlessResult Result = RunHeadless(Entry, std::move(Script));
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_FALSE(Result.ScriptRanOut);
+  return Pictures;
+}
+
+int StartScene;
+void RunFromStartScene() { RunProgramFrom(StartScene); }
+
+// Started at a scene, the course's first screen is that scene's caption exactly as
+// a run from the title shows it, and the rest follows to the pixel: the orbit,
+// the scenes after it and the credits.
+TEST(StartSceneTest, EveryScreenFromTheScenesCaptionOnIsTheUsualRunsScreen) {
+  for (StartScene = 1; StartScene <= SceneCount; ++StartScene) {
+    SCOPED_TRACE("from scene " + std::to_string(StartScene));
+    const std::vector<std::string> Usual =
+        PicturesFrom(StartScene, RunProgram, ToCaption(StartScene));
+    const std::vector<std::string> Started = PicturesFrom(StartScene, RunFromStartScene, {});
+    ASSERT_EQ(Started.size(), static_cast<std::size_t>(2 * (SceneCount - StartScene + 1) + 1));
+    ASSERT_EQ(Usual.size(), Started.size());
+    for (std::size_t I = 0; I < Usual.size(); ++I)
+      EXPECT_TRUE(Started[I] == Usual[I]) << "screen " << I << " differs";
+  }
 }
 
 }  // namespace

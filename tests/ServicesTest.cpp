@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,51 @@ TEST(Mapping, CornersOriginAndUnitPointLandOnTheirPixels) {
     });
     EXPECT_EQ(CountColour(15, 0, 0, 639, 349), 1) << C.X << "," << C.Y;
     EXPECT_EQ(PixelAt(C.Px, C.Py), 15) << C.X << "," << C.Y;
+  }
+}
+
+// The window's corners map to the viewport's, whichever way round either is given,
+// and whichever is set first: a new viewport recomputes the window's scales.
+TEST(Mapping, WindowSpansTheViewportInAnyOrder) {
+  const std::vector<std::pair<const char*, std::function<void()>>> Orders = {
+      {"viewport, then window",
+       [] {
+         SetViewport(200, 100, 300, 150, 0, 14);
+         SetWindow(-50, -50, 50, 50);
+       }},
+      {"window, then viewport",
+       [] {
+         SetWindow(-50, -50, 50, 50);
+         SetViewport(200, 100, 300, 150, 0, 14);
+       }},
+      {"viewport corners swapped",
+       [] {
+         SetViewport(300, 150, 200, 100, 0, 14);
+         SetWindow(-50, -50, 50, 50);
+       }},
+      {"window corners swapped",
+       [] {
+         SetViewport(200, 100, 300, 150, 0, 14);
+         SetWindow(50, 50, -50, -50);
+       }},
+      {"both swapped, window first",
+       [] {
+         SetWindow(50, -50, -50, 50);
+         SetViewport(200, 150, 300, 100, 0, 14);
+       }},
+  };
+  for (const auto& [Name, Frame] : Orders) {
+    RunProgramBody([&, &Frame = Frame] {
+      SetGraphicsMode();
+      Frame();
+      Dot(-50, 50, 15);
+      Dot(50, -50, 15);
+      Dot(0, 0, 15);
+      Dot(25, 20, 15);  // a scale of 1 across and 1/2 down
+    });
+    EXPECT_EQ(PixelsOf(15, 0, 0, 639, 349),
+              (std::vector<std::pair<int, int>>{{200, 100}, {275, 115}, {250, 125}, {300, 150}}))
+        << Name;
   }
 }
 
@@ -264,18 +310,22 @@ TEST(Text, TextThatExactlyFitsTheRestOfItsRowStaysOnIt) {
   EXPECT_EQ(TextAt(7, 1, 2), "e ");
 }
 
+// In the colour set, or in white (15) in a run that sets none, after a run that
+// set another.
 TEST(Text, GlyphPixelsInTheTextColourOnBlack) {
-  RunProgramBody([] {
-    SetGraphicsMode();
-    Paint(1, 1, 9);
-    SetTextColour(13);
-    MoveCursor(2, 2);
-    PrintLine("W");
-  });
-  EXPECT_EQ(TextAt(2, 2, 1), "W");
-  EXPECT_GT(CountColour(13, 8, 14, 15, 27), 10);
-  EXPECT_EQ(CountColour(13, 8, 14, 15, 27) + CountColour(0, 8, 14, 15, 27), 8 * 14);
-  EXPECT_EQ(PixelAt(7, 14), 9) << "the next cell is untouched";
+  for (const auto& [Set, Colour] : {std::pair{13, 13}, std::pair{-1, 15}}) {
+    RunProgramBody([&, Set = Set] {
+      SetGraphicsMode();
+      Paint(1, 1, 9);
+      if (Set >= 0) SetTextColour(Set);
+      MoveCursor(2, 2);
+      PrintLine("W");
+    });
+    EXPECT_EQ(TextAt(2, 2, 1), "W");
+    EXPECT_GT(CountColour(Colour, 8, 14, 15, 27), 10) << Colour;
+    EXPECT_EQ(CountColour(Colour, 8, 14, 15, 27) + CountColour(0, 8, 14, 15, 27), 8 * 14) << Colour;
+    EXPECT_EQ(PixelAt(7, 14), 9) << "the next cell is untouched";
+  }
 }
 
 TEST(KeyPoll, KeysComeOneAPollInOrderAndAFullBufferLosesNewKeys) {
@@ -296,6 +346,11 @@ TEST(KeyPoll, KeysComeOneAPollInOrderAndAFullBufferLosesNewKeys) {
   EXPECT_EQ(Got, "abcdefghijklmno") << "15 keys fit; the five typed into a full buffer are lost";
 }
 
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+// Nothing but the two message lines changes: in particular no drawing is made of
+// the argument that faults.
 TEST(Faults, EveryOutOfRangeArgumentEndsWithIllegalFunctionCall) {
   const std::vector<std::pair<const char*, std::function<void()>>> Faults = {
       {"text colour 16", [] { SetTextColour(16); }},
@@ -311,9 +366,17 @@ TEST(Faults, EveryOutOfRangeArgumentEndsWithIllegalFunctionCall) {
       {"viewport fill colour", [] { SetViewport(80, 7, 537, 257, 16, 14); }},
       {"window equal x", [] { SetWindow(1, -1, 1, 1); }},
       {"window equal y", [] { SetWindow(-1, 2, 1, 2); }},
+      {"window corner not a number", [] { SetWindow(NaN, -1, 1, 1); }},
+      {"window corner infinite", [] { SetWindow(-1, -1, Infinity, 1); }},
+      {"window corner infinite below", [] { SetWindow(-1, -Infinity, 1, 1); }},
       {"circle colour", [] { Circle(0, 0, 1, 99); }},
+      {"circle centre not a number", [] { Circle(NaN, 0, 1, 12); }},
+      {"circle radius infinite", [] { Circle(0, 0, Infinity, 12); }},
       {"paint colour", [] { Paint(0, 0, -3); }},
+      {"paint seed not a number", [] { Paint(0, NaN, 12); }},
       {"line colour", [] { Line(0, 0, 1, 1, 16); }},
+      {"line end infinite", [] { Line(0, 0, -Infinity, 0, 12); }},
+      {"line start not a number", [] { Line(0, NaN, 1, 1, 12); }},
   };
   for (const auto& [Name, Fault] : Faults) {
     bool Returned = false;
@@ -333,6 +396,12 @@ TEST(Faults, EveryOutOfRangeArgumentEndsWithIllegalFunctionCall) {
     EXPECT_FALSE(Result.ScriptRanOut) << Name << ": the key ended the wait";
     EXPECT_EQ(TextAt(6, 1, 21), "Illegal function call") << Name;
     EXPECT_EQ(TextAt(7, 1, 31), "Hit any key to return to system") << Name;
+    // Rows 6 and 7 are pixel rows 70 to 97.
+    const std::string After = PictureSnapshot();
+    EXPECT_TRUE(After.substr(0, 70 * ScreenWidth) == Before.substr(0, 70 * ScreenWidth))
+        << Name << ": the picture changed above the messages";
+    EXPECT_TRUE(After.substr(98 * ScreenWidth) == Before.substr(98 * ScreenWidth))
+        << Name << ": the picture changed below the messages";
   }
 }
 
@@ -378,10 +447,10 @@ TEST(BreakKey, DuringAWaitDiscardsTypedKeysShowsTheMessagesAndEndsAfterAKey) {
   EXPECT_EQ(TextAt(11, 1, 31), "Hit any key to return to system");
 }
 
-// The short pause after "Hit any key to return to system": what is typed in it is
-// thrown away, and the program still waits for one more key. Alike after a break and
-// after a fault.
-TEST(BreakKey, KeysTypedInThePauseAfterTheMessageAreDiscardedAndOneMoreKeyEnds) {
+// The short pause after "Hit any key to return to system": what is typed in it, or
+// still waiting in the buffer from before, is thrown away, and the program still
+// waits for one more key. Alike after a break and after a fault.
+TEST(BreakKey, KeysTypedBeforeTheMessageOrInThePauseAfterItAreDiscardedAndOneMoreKeyEnds) {
   struct Case {
     const char* Name;
     std::function<void()> Program;
@@ -396,6 +465,13 @@ TEST(BreakKey, KeysTypedInThePauseAfterTheMessageAreDiscardedAndOneMoreKeyEnds) 
        },
        {BreakAfter(50)}},
       {"fault", [] { SetTextColour(16); }, {}},
+      {"fault with keys waiting",
+       [] {
+         SetGraphicsMode();
+         PollKey();  // takes the first of the three; two wait as the fault comes
+         SetTextColour(16);
+       },
+       {AfterPolls(1, {"x", "y", "z"})}},
   };
   for (const Case& C : Cases) {
     int WaitingAfterPause = -1;
@@ -408,6 +484,39 @@ TEST(BreakKey, KeysTypedInThePauseAfterTheMessageAreDiscardedAndOneMoreKeyEnds) 
     EXPECT_EQ(Result.Status, 0) << C.Name;
     EXPECT_FALSE(Result.ScriptRanOut) << C.Name << ": one more key ends it";
     EXPECT_TRUE(Result.TextScreenClosed) << C.Name;
+  }
+}
+
+// In the wait for a key after a break or a fault, a pause too ends with a key that
+// is discarded, and the wait goes on until the next.
+TEST(PauseKey, InTheFinalWaitEndsWithADiscardedKeyAndTheWaitGoesOn) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Program;
+    std::vector<ScriptStep> Lead;
+  };
+  const Case Cases[] = {
+      {"break",
+       [] {
+         SetGraphicsMode();
+         while (PollKey().empty()) {
+         }
+       },
+       {BreakAfter(20)}},
+      {"fault", [] { SetTextColour(16); }, {}},
+  };
+  for (const Case& C : Cases) {
+    bool Waiting = false;
+    std::vector<ScriptStep> Script = C.Lead;
+    Script.push_back(KeysInSleep(0, {}));  // the rest comes in the wait
+    Script.push_back(PauseAfter(0));
+    Script.push_back(AfterPolls(0, {"a"}));
+    Script.push_back(CallAfter(0, [&] { Waiting = !IsPaused() && KeysWaiting() == 0; }));
+    Script.push_back(AfterPolls(0, {"b"}));
+    const HeadlessResult Result = RunProgramBody(C.Program, std::move(Script));
+    EXPECT_TRUE(Waiting) << C.Name << ": the pause ended, its key gone, still waiting";
+    EXPECT_EQ(Result.Status, 0) << C.Name;
+    EXPECT_FALSE(Result.ScriptRanOut) << C.Name << ": the next key ends it";
   }
 }
 

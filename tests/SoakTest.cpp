@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Frame.h"
+#include "Course.h"
 #include "Headless.h"
 #include "Integrator.h"
 #include "Picture.h"

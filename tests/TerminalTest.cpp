@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "Terminal.h"
@@ -35,6 +37,18 @@ constexpr char Leave[] = "\033[?1049l";
   _exit(0);
 }
 
+// Waits until the process is blocked in a write, as /proc shows its system call.
+bool WaitUntilWriting(pid_t Process) {
+  const std::string Path = "/proc/" + std::to_string(Process) + "/syscall";
+  for (int Look = 0; Look < 30'000; ++Look) {
+    std::ifstream File(Path);
+    long Call = -1;
+    if (File >> Call && Call == SYS_write) return true;
+    usleep(1'000);
+  }
+  return false;
+}
+
 TEST(Terminal, ASecondSignalWhileLeavingTheAlternateScreenWaitsForIt) {
   const int Master = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(Master, 0);
@@ -51,12 +65,10 @@ TEST(Terminal, ASecondSignalWhileLeavingTheAlternateScreenWaitsForIt) {
   close(Ready[1]);
   char Byte;
   ASSERT_EQ(read(Ready[0], &Byte, 1), 1);
-  // The child is now (or is about to be) blocked writing the leave sequence.
-  usleep(200'000);
+  // Both signals come while the child is blocked writing the leave sequence.
+  ASSERT_TRUE(WaitUntilWriting(Child));
   kill(Child, SIGTERM);
-  usleep(50'000);
   kill(Child, SIGTERM);
-  usleep(50'000);
   std::string Output;
   char Buffer[4096];
   for (;;) {

@@ -518,3 +518,75 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+bool FullScreen() {
+  return (SDL_GetWindowFlags(SDL_GetWindowFromID(1)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+TEST_F(WindowKeys, HoldingAltEnterTogglesFullScreenOnce) {
+  const Press AltEnter{SDL_SCANCODE_RETURN, SDLK_RETURN, Alt};
+  for (const bool Expected : {true, false}) {
+    ASSERT_NE(FullScreen(), Expected);
+    Push(AltEnter);
+    for (int Repeat = 0; Repeat < 3; ++Repeat)
+      Push({SDL_SCANCODE_RETURN, SDLK_RETURN, Alt, nullptr, true});
+    Release(AltEnter);
+    TakeEvents();
+    EXPECT_EQ(FullScreen(), Expected) << "after a press and three repeats";
+    EXPECT_EQ(KeysWaiting(), 0);
+  }
+}
+
+// A program that draws without polling: Ctrl+Break reaches it through the pumps
+// that the drawings make. The child process draws until the break takes over;
+// a key typed after the break's pause then ends it. How soon the break came is
+// written to a file for the parent.
+double Since(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+TEST_F(WindowKeys, CtrlBreakReachesAProgramThatDrawsWithoutPolling) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string Path = ::testing::TempDir() + "break_delay";
+  static std::string File;
+  File = Path;
+  static long long Drawings;
+  static double Seconds;
+  EXPECT_EXIT(
+      {
+        std::atexit([] {
+          if (FILE* Out = std::fopen(File.c_str(), "w")) {
+            std::fprintf(Out, "%lld %.6f\n", Drawings, Seconds);
+            std::fclose(Out);
+          }
+        });
+        std::thread([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(700));
+          for (;; std::this_thread::sleep_for(std::chrono::milliseconds(50)))
+            Push({SDL_SCANCODE_A, SDLK_a, 0, "a"});
+        }).detach();
+        Push({SDL_SCANCODE_PAUSE, SDLK_PAUSE, Ctrl});
+        const auto Start = std::chrono::steady_clock::now();
+        for (Drawings = 0; Seconds < 5; ++Drawings) {
+          Line(10, 10, 10 + Drawings % 300, 200, Drawings % 15 + 1);
+          Seconds = Since(Start);
+        }
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::FILE* In = std::fopen(Path.c_str(), "r");
+  ASSERT_NE(In, nullptr);
+  long long Count = 0;
+  double Delay = 0;
+  ASSERT_EQ(std::fscanf(In, "%lld %lf", &Count, &Delay), 2);
+  std::fclose(In);
+  std::remove(Path.c_str());
+  std::printf("Ctrl+Break taken after %lld drawings, %.2f ms\n", Count, Delay * 1000);
+  // Events are read at a pump at least every 2 ms: a machine busy elsewhere may
+  // hold the program back, never for this long.
+  EXPECT_LT(Delay, 0.25);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Front.h"
 #include "Pace.h"
 
 namespace {
@@ -211,6 +212,65 @@ TEST_F(Pace, FramesFollowTheDisplaysRefreshRate) {
   StartPace(Clock, FakeNow, 0);  // not known: 60
   Run(5, 1e-6, true);
   EXPECT_NEAR(PresentTimes.size() / 5.0, 60, 1);
+}
+
+// The clock at a speed of the program's: FrontSetSpeed is global, so each test
+// sets it back.
+class PaceAtSpeed : public Pace {
+ protected:
+  void TearDown() override { FrontSetSpeed(1); }
+  // The passes shown at each frame: the picture after so many steps.
+  std::vector<long long> ShownPasses;
+  void RunShowing(double Seconds) {
+    for (const double Until = FakeNow + Seconds; FakeNow < Until;) {
+      FakeNow += 1e-6;
+      PictureChanged = true;
+      ++Passes;
+      const std::size_t Frames = PresentTimes.size();
+      PaceTick(Clock, Actions);
+      if (PresentTimes.size() > Frames) ShownPasses.push_back(Passes);
+    }
+  }
+  long long Passes = 0;
+};
+
+// A pass is the same step at any speed: at a quarter the frame shows the picture
+// of the same number of steps four times later, at the same refresh rate.
+TEST_F(PaceAtSpeed, AQuarterSpeedTracesAQuarterAsFastAtTheSameFrameRate) {
+  FrontSetSpeed(0.25);
+  RunShowing(8);
+  EXPECT_NEAR(Passes / 8.0, 5000 / 4.0, 10);
+  EXPECT_NEAR(PresentTimes.size() / 8.0, 60, 1);
+  // Each frame shows the trace exactly as far as its time: a quarter of a frame's
+  // 5000 / 60 passes each.
+  for (std::size_t I = 1; I < ShownPasses.size(); ++I)
+    ASSERT_NEAR(ShownPasses[I] - ShownPasses[I - 1], 5000 / 60.0 / 4, 2) << "frame " << I;
+  for (const double Factor : {0.1, 4.0}) {
+    FrontSetSpeed(Factor);
+    const long long Before = Passes;
+    RunShowing(2);
+    EXPECT_NEAR((Passes - Before) / 2.0, 5000 * Factor, 5000 * Factor * 0.01) << Factor;
+  }
+}
+
+// A change of speed while the orbit runs: no frame jumps ahead or stands still,
+// and each shows its own speed's share of passes.
+TEST_F(PaceAtSpeed, AChangeWhileTheOrbitRunsMovesTheTraceWithoutAJump) {
+  RunShowing(1);
+  FrontSetSpeed(0.5);
+  const std::size_t Change = ShownPasses.size();
+  RunShowing(1);
+  ASSERT_GT(ShownPasses.size(), Change + 2);
+  EXPECT_NEAR(ShownPasses[Change - 1] - ShownPasses[Change - 2], 5000 / 60.0, 2);
+  for (std::size_t I = Change; I < ShownPasses.size(); ++I)
+    ASSERT_NEAR(ShownPasses[I] - ShownPasses[I - 1], 5000 / 60.0 / 2, 2) << "frame " << I;
+}
+
+TEST_F(PaceAtSpeed, AFactorOutsideTheBoundsIsIgnored) {
+  FrontSetSpeed(0.5);
+  for (const double Factor : {0.0, -1.0, 0.09, 4.01, std::nan(""), HUGE_VAL}) FrontSetSpeed(Factor);
+  RunShowing(2);
+  EXPECT_NEAR(Passes / 2.0, 5000 / 2.0, 10);
 }
 
 }  // namespace

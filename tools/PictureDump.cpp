@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "Frame.h"
+#include "Course.h"
 #include "Headless.h"
 #include "Picture.h"
 #include "ScriptedPath.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Frame.h"
+#include "Course.h"
 #include "Headless.h"
 #include "ScriptedPath.h"
 

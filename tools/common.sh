@@ -11,8 +11,8 @@ HardeningPackages="clang libclang-rt-14-dev llvm"
 # Tests: the web build and the browsers that check it (Chromium, Firefox, and WebKitGTK
 # through its WebDriver, in an X server of its own).
 WebPackages="emscripten nodejs npm chromium firefox-esr webkit2gtk-driver xvfb"
-# Tests: building and unpacking the Debian package.
-PackagePackages="dpkg-dev file desktop-file-utils"
+# Tests: building, unpacking and checking the Debian package and its AppStream metainfo.
+PackagePackages="dpkg-dev file desktop-file-utils lintian appstream"
 # Tests: the code style check (and tools/format.sh).
 FormatPackages="clang-format"
 

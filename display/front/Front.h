@@ -4,9 +4,10 @@
 // canvas in web/, the scripted headless front of the tests in headless/). Each
 // front defines the Front functions below once; exactly one front is linked into
 // a program. A front calls nothing of the services but what this header declares
-// or includes, and may build on the helpers of this folder listed at the end. It
-// is a library in a folder of its own here, linked with orbits_front;
-// demo/CMakeLists.txt links the program with the front of its build.
+// or includes, and may build on the helpers listed at the end. It is a library in
+// a folder of its own here, linked with orbits_front; demo/CMakeLists.txt links
+// the program with the front of its build. A new front starts from a copy of
+// template/, the smallest front that runs the program.
 //
 // The program is one thread, and the services call a front only from within an
 // operation of Display.h. A front delivers keys and requests from within those
@@ -75,17 +76,23 @@ void FrontClose();
 // thread for good (the page). Never returns.
 [[noreturn]] void FrontExit(int Status);
 
+// At any time, even before FrontClearTextScreen (SetSpeed; the page also calls it
+// from its controls): the clock of the key polls runs at Factor times its pace,
+// each poll a tick of 1/(5000 Factor) s, for Factor from 0.1 to 4; any other
+// value is ignored. Defined once, in Pace.cpp, for every front that paces with
+// Pace.h; a front that does not pace (the headless one) links it and ignores it.
+void FrontSetSpeed(double Factor);
+
 // ---- What a front calls
 
 // The picture (Picture.h): Picture[Y][X] holds a palette index 0..15 for each of
 // the ScreenWidth x ScreenHeight pixels; the services write it, a front only reads
 // it. Whenever the services call a front, it holds all that the program has drawn
-// so far: the drawings the services put off in a pass that may be a repeat
-// (Repeats.h) are drawn before the call. Dirty is the inclusive rectangle changed
-// since the last TakeDirty, empty when IsEmpty; a front takes it with TakeDirty
-// when it presents, and shows at least that rectangle from Picture. MarkDirty adds
-// a rectangle to it, for a front that must show all of the picture again. The
-// colours (Palette.h): PaletteRgb gives each index as 0xRRGGBB.
+// so far. Dirty is the inclusive rectangle of the pixels changed since the last
+// TakeDirty, empty when IsEmpty; a front takes it with TakeDirty when it presents,
+// and shows at least that rectangle from Picture. MarkDirty adds a rectangle to
+// it, for a front that must show all of the picture again. The colours
+// (Palette.h): PaletteRgb gives each index as 0xRRGGBB.
 
 // A key press, already translated to what the PC keyboard delivers for it
 // (KeyTranslate.h does that from any platform's description of a key).
@@ -112,6 +119,9 @@ void RequestEnd(int Status);
 // key already delivered is an event that came. Both are cheap.
 int KeysWaiting();
 extern bool RequestPending;
+// Whether the program is paused (Ctrl+Num Lock or Pause, until a key ends it), for
+// a front that shows the pause.
+bool IsPaused();
 
 // For a front that runs the program more than once in one process (the headless
 // front): back to the state before ClearTextScreen, a blank picture and no keys
@@ -122,7 +132,13 @@ void ResetServices();
 // now (Count >= 1).
 void PumpAfterOperations(int Count);
 
-// ---- What a front may build on (this folder, library orbits_front)
+// ---- What a front may build on
+//
+// Cp437.h (display/, linked with the services): the PC character set, which the
+// services' text and the keys are in: Cp437ToUnicode, UnicodeToCp437, and
+// Cp437ToUtf8 for a front that hands the program's text on (FrontPrinted).
+//
+// The rest is in this folder, library orbits_front.
 //
 // Pace.h: the steady clock of the key polls and the decision of when to present.
 // A front gives PaceActions (its clock, whether it has changes to show, Present,

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "Front.h"
+
 namespace {
+
+// The length of a tick at the present speed. Only the ticks still to come are
+// lengthened or shortened, so a change of speed never moves the trace.
+double TickLength = TickSeconds;
 
 void ShowFrame(PaceClock& Clock, const PaceActions& Actions, double Now) {
   Actions.Present();
@@ -43,6 +49,10 @@ void WaitForFrame(const PaceActions& Actions, double Seconds) {
 
 }  // namespace
 
+void FrontSetSpeed(double Factor) {
+  if (Factor >= MinSpeed && Factor <= MaxSpeed) TickLength = TickSeconds / Factor;
+}
+
 void StartPace(PaceClock& Clock, double Now, double RefreshRate) {
   if (!(RefreshRate >= 24 && RefreshRate <= 500)) RefreshRate = 60;
   Clock.FrameInterval = 1 / RefreshRate;
@@ -56,7 +66,7 @@ void StartPace(PaceClock& Clock, double Now, double RefreshRate) {
 }
 
 double PaceTick(PaceClock& Clock, const PaceActions& Actions, bool Idle) {
-  Clock.Due += TickSeconds;
+  Clock.Due += TickLength;
   bool Changes = Actions.HasChanges();
   const bool AfterKey = Clock.KeyTaken;
   Clock.KeyTaken = false;

@@ -1,5 +1,11 @@
 // What the end-to-end scripts need from the X server beyond xdotool and xwd:
 //   xprobe close WINDOW            asks the window to close, as a window manager does
+//   xprobe cover WINDOW            covers the window with one of its own, until that is
+//                                  shown, then takes it away: the window is uncovered
+//   xprobe manager                 succeeds when a window manager runs (it has said so
+//                                  on the root window)
+//   xprobe burst COUNT             COUNT presses and releases of the X key, as fast as the
+//                                  server takes them (XTest), as one burst
 //   xprobe place SCREEN.xwd        where the picture lies on the screen: X Y WIDTH HEIGHT
 //   xprobe colours SCREEN.xwd X1 Y1 X2 Y2
 //                                  the colours (palette indices, ascending) seen at the
@@ -7,7 +13,10 @@
 //   xprobe screen SCREEN.xwd X1 Y1 X2 Y2
 //                                  the same for the screen's own pixels X1..X2, Y1..Y2
 // The picture is found by its light-blue surround, which reaches all four edges.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -46,6 +55,69 @@ int CloseWindow(const char* Id) {
   Event.xclient.data.l[0] = static_cast<long>(XInternAtom(Server, "WM_DELETE_WINDOW", False));
   Event.xclient.data.l[1] = CurrentTime;
   XSendEvent(Server, Event.xclient.window, False, NoEventMask, &Event);
+  XSync(Server, False);
+  XCloseDisplay(Server);
+  return 0;
+}
+
+int Cover(const char* Id) {
+  Display* Server = XOpenDisplay(nullptr);
+  if (!Server) return Fail("cannot open the display");
+  const ::Window Covered = std::strtoul(Id, nullptr, 0);
+  XWindowAttributes Attributes;
+  if (!XGetWindowAttributes(Server, Covered, &Attributes)) return Fail("no such window");
+  int X = 0, Y = 0;
+  ::Window Child;
+  XTranslateCoordinates(Server, Covered, Attributes.root, 0, 0, &X, &Y, &Child);
+  XSetWindowAttributes Settings{};
+  Settings.override_redirect = True;
+  Settings.background_pixel = 0x123456;  // no colour of the picture's
+  Settings.event_mask = ExposureMask;
+  const ::Window Over =
+      XCreateWindow(Server, Attributes.root, X, Y, static_cast<unsigned>(Attributes.width),
+                    static_cast<unsigned>(Attributes.height), 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &Settings);
+  XMapRaised(Server, Over);
+  XEvent Event;
+  do XNextEvent(Server, &Event);
+  while (Event.type != Expose);
+  XSync(Server, False);
+  XDestroyWindow(Server, Over);
+  XSync(Server, False);
+  XCloseDisplay(Server);
+  return 0;
+}
+
+int ManagerRuns() {
+  Display* Server = XOpenDisplay(nullptr);
+  if (!Server) return Fail("cannot open the display");
+  const Atom Check = XInternAtom(Server, "_NET_SUPPORTING_WM_CHECK", True);
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Count = 0, After = 0;
+  unsigned char* Value = nullptr;
+  const bool Runs =
+      Check != None &&
+      XGetWindowProperty(Server, DefaultRootWindow(Server), Check, 0, 1, False, XA_WINDOW, &Type,
+                         &Format, &Count, &After, &Value) == Success &&
+      Count == 1;
+  if (Value) XFree(Value);
+  XCloseDisplay(Server);
+  return Runs ? 0 : 1;
+}
+
+int Burst(const char* Count) {
+  Display* Server = XOpenDisplay(nullptr);
+  if (!Server) return Fail("cannot open the display");
+  int Unused;
+  if (!XTestQueryExtension(Server, &Unused, &Unused, &Unused, &Unused))
+    return Fail("the display has no XTest");
+  const KeyCode Key = XKeysymToKeycode(Server, XK_x);
+  const long Presses = std::strtol(Count, nullptr, 10);
+  for (long I = 0; I < Presses; ++I) {
+    XTestFakeKeyEvent(Server, Key, True, CurrentTime);
+    XTestFakeKeyEvent(Server, Key, False, CurrentTime);
+  }
   XSync(Server, False);
   XCloseDisplay(Server);
   return 0;
@@ -177,9 +249,15 @@ int Probe(int Count, char** Arguments) {
 
 int main(int Count, char** Arguments) {
   if (Count == 3 && std::strcmp(Arguments[1], "close") == 0) return CloseWindow(Arguments[2]);
+  if (Count == 3 && std::strcmp(Arguments[1], "burst") == 0) return Burst(Arguments[2]);
+  if (Count == 2 && std::strcmp(Arguments[1], "manager") == 0) return ManagerRuns();
+  if (Count == 3 && std::strcmp(Arguments[1], "cover") == 0) return Cover(Arguments[2]);
   if (Count >= 3 &&
       (std::strcmp(Arguments[1], "place") == 0 || std::strcmp(Arguments[1], "colours") == 0 ||
        std::strcmp(Arguments[1], "screen") == 0))
     return Probe(Count, Arguments);
-  return Fail("usage: xprobe close WINDOW | place DUMP | colours|screen DUMP X1 Y1 X2 Y2");
+  return Fail(
+      "usage: xprobe close WINDOW | cover WINDOW | manager | burst COUNT | place DUMP | "
+      "colours|screen DUMP X1 Y1 "
+      "X2 Y2");
 }

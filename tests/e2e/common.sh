@@ -5,12 +5,12 @@ Work=$(mktemp -d)
 # The terminals that script gives the program take xterm's sequences, whatever
 # terminal (if any) runs the tests; the cases about other terminals set their own.
 export TERM=xterm
-ServerPid="" ProgramPid="" ManagerPid=""
+ServerPid="" ProgramPid="" TermPid="" ManagerPid=""
 
 Cleanup() {
   [ -n "$ProgramPid" ] && kill -KILL "$ProgramPid" 2>/dev/null
   [ -n "$ManagerPid" ] && kill "$ManagerPid" 2>/dev/null
-  [ -n "$ServerPid" ] && kill "$ServerPid" 2>/dev/null && wait "$ServerPid" 2>/dev/null
+  [ -n "$ServerPid" ] && StopServer
   rm -rf "$Work"
 }
 trap Cleanup EXIT
@@ -21,24 +21,89 @@ Fail() {
   exit 1
 }
 
+# Until CODE: runs the shell code CODE until it succeeds, and fails if it never
+# does. The bound, 30 s, is for a machine far busier than any check expects: a
+# check waits for its state, not for a time.
+Until() {
+  local Give=$((SECONDS + 30))
+  until eval "$1"; do
+    [ "$SECONDS" -ge "$Give" ] && return 1
+    sleep 0.05
+  done
+}
+
+# StartServer [DEPTH]: an X server of our own, with a screen of that depth (24).
 StartServer() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
+  : >"$Work/display"
+  Xvfb -displayfd 3 -screen 0 "1920x1080x${1:-24}" -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
   ServerPid=$!
-  for _ in $(seq 200); do [ -s "$Work/display" ] && break; sleep 0.05; done
-  [ -s "$Work/display" ] || Fail "Xvfb did not start: $(cat "$Work/server.log")"
+  Until 'test -s "$Work/display"' || Fail "Xvfb did not start: $(cat "$Work/server.log")"
   export DISPLAY=":$(cat "$Work/display")"
 }
 
-# Starts the program and waits until its window shows the title screen.
-StartProgram() {
-  "$Program" >"$Work/out" 2>"$Work/err" &
-  ProgramPid=$!
+# StopServer [SIGNAL]: ends the server, with SIGTERM unless told. The server then
+# removes its lock and socket: one killed outright leaves them behind, and an X
+# server starting meanwhile elsewhere (another test) can then take the same
+# display as one already running, so that its clients find no server or the
+# wrong one.
+StopServer() {
+  kill -CONT "$ServerPid" 2>/dev/null
+  kill -s "${1:-TERM}" "$ServerPid" 2>/dev/null
+  wait "$ServerPid" 2>/dev/null
+  ServerPid=""
+}
+
+# WaitForWindow [WHY]: waits until the program's window is shown, into Window;
+# fails, adding WHY, when none is.
+WaitForWindow() {
   Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
-  [ -n "$Window" ] || Fail "no window appeared"
+  [ -n "$Window" ] || Fail "no window appeared${1:+: $1}"
+}
+
+# StartInShell [WHY]: runs the shell commands on standard input in sh with job
+# control, on a pseudo-terminal of its own (script, TermPid), and waits for the
+# program's window (WaitForWindow WHY). The terminal's output goes to typescript.
+StartInShell() {
+  { echo "set -m"; cat; } >"$Work/shell"
+  script -qefc "sh '$Work/shell'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+  TermPid=$!
+  WaitForWindow "$@"
+}
+
+# StartProgram [ENV...]: starts the program, through env with ENV, and waits until
+# its window shows the title screen. A shell without job control starts its
+# background commands with SIGINT and SIGQUIT ignored, and the program keeps a
+# signal ignored that it was started with: they are reset, as a user's shell has them.
+StartProgram() {
+  env --default-signal "$@" "$Program" >"$Work/out" 2>"$Work/err" &
+  ProgramPid=$! TermPid=""
+  WaitForWindow
   xdotool windowfocus --sync "$Window"
   # The title line, in light magenta on the black viewport.
   WaitFor "the title" 200 168 423 181 "0 13"
 }
+
+# The state of process $1 as ps shows it (R, S, T...), or nothing once it has gone.
+ProcessState() {
+  local Stat
+  Stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  Stat=${Stat##*) }
+  echo "${Stat%% *}"
+}
+
+# Asleep: the program's main thread waits for an event without a time limit
+# (poll with no timeout, or ppoll with none), as it does in its key waits and pauses.
+Asleep() {
+  local Call
+  read -r -a Call <"/proc/$ProgramPid/syscall" 2>/dev/null || return 1
+  case ${Call[0]} in
+    7) [ "${Call[3]}" = 0xffffffff ] ;;           # poll on x86-64
+    271 | 73) [ "${Call[3]}" = 0x0 ] ;;            # ppoll on x86-64 and arm64
+    *) return 1 ;;
+  esac
+}
+# WaitAsleep WHAT: until the program is Asleep in WHAT.
+WaitAsleep() { Until Asleep || Fail "the program did not wait in $1"; }
 
 # The process whose parent is $1, found in /proc (field 4 of stat, after the name).
 ChildOf() {
@@ -54,53 +119,45 @@ Capture() { xwd -root -silent >"$Work/screen.xwd" || Fail "xwd failed"; }
 # The colours seen at the picture's pixels X1..X2, Y1..Y2 of the last capture.
 Colours() { "$Probe" colours "$Work/screen.xwd" "$@" 2>&1; }
 
-# WaitFor WHAT X1 Y1 X2 Y2 EXPECTED: captures until those pixels show exactly those colours.
-WaitFor() {
-  local What=$1 Seen=""
-  shift
-  for _ in $(seq 100); do
-    Capture
-    Seen=$(Colours "$1" "$2" "$3" "$4")
-    [ "$Seen" = "$5" ] && return 0
-    sleep 0.1
-  done
-  Fail "$What: expected colours '$5' at ($1,$2)-($3,$4), saw '$Seen'"
+# WaitFor WHAT X1 Y1 X2 Y2 EXPECTED: captures until the picture's pixels X1..X2,
+# Y1..Y2 show exactly those colours. A check of one part of the screen after
+# another's waits too: a capture can come while the program is still sending a frame.
+WaitFor() { WaitForColours colours "$@"; }
+# WaitForScreen WHAT X1 Y1 X2 Y2 EXPECTED: the same for the screen's own pixels.
+WaitForScreen() { WaitForColours screen "$@"; }
+WaitForColours() {
+  local Kind=$1 What=$2 Area="$3 $4 $5 $6" Expected=$7 Seen="" Where=""
+  [ "$Kind" = screen ] && Where=" on the screen"
+  # shellcheck disable=SC2016,SC2086
+  Until 'Capture; Seen=$("$Probe" "$Kind" "$Work/screen.xwd" $Area 2>&1); [ "$Seen" = "$Expected" ]' ||
+    Fail "$What: expected colours '$Expected'$Where at ($3,$4)-($5,$6), saw '$Seen'"
 }
 
-# WaitForPlace "X Y WIDTH HEIGHT" [FIELDS]: captures until the picture lies there
-# on the screen (or, given cut's FIELDS, until those fields of it match).
-WaitForPlace() {
-  local Seen=""
-  for _ in $(seq 100); do
-    Capture
-    Seen=$("$Probe" place "$Work/screen.xwd" | cut -d' ' -f"${2:-1-4}")
-    [ "$Seen" = "$1" ] && return 0
-    sleep 0.1
-  done
-  Fail "expected the picture at '$1' on the screen, found it at '$Seen'"
-}
-
-# Expect WHAT X1 Y1 X2 Y2 EXPECTED, on the last capture.
+# Expect WHAT X1 Y1 X2 Y2 EXPECTED: the same on the last capture, for what it showed
+# when it was taken.
 Expect() {
   local Seen
   Seen=$(Colours "$2" "$3" "$4" "$5")
   [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' at ($2,$3)-($4,$5), saw '$Seen'"
 }
 
-# ExpectScreen WHAT X1 Y1 X2 Y2 EXPECTED: the same for the screen's own pixels.
-ExpectScreen() {
-  local Seen
-  Seen=$("$Probe" screen "$Work/screen.xwd" "$2" "$3" "$4" "$5" 2>&1)
-  [ "$Seen" = "$6" ] || Fail "$1: expected colours '$6' on the screen at ($2,$3)-($4,$5), saw '$Seen'"
+# WaitForPlace "X Y WIDTH HEIGHT" [FIELDS]: captures until the picture lies there
+# on the screen (or, given cut's FIELDS, until those fields of it match).
+WaitForPlace() {
+  local Expected=$1 Fields=${2:-1-4} Seen=""
+  # shellcheck disable=SC2016
+  Until 'Capture; Seen=$("$Probe" place "$Work/screen.xwd" | cut -d" " -f"$Fields"); [ "$Seen" = "$Expected" ]' ||
+    Fail "expected the picture at '$Expected' on the screen, found it at '$Seen'"
 }
 
-# ExpectExit STATUS: the program ends within a few seconds with that status.
+# ExpectExit STATUS [WHAT]: the program ends with that status. On a terminal it is
+# script's status that is waited for, which is the program's.
 ExpectExit() {
-  for _ in $(seq 100); do kill -0 "$ProgramPid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$ProgramPid" 2>/dev/null && Fail "the program did not end (expected status $1) ${2:-}"
-  wait "$ProgramPid"
-  local Status=$?
-  ProgramPid=""
+  local Process=${TermPid:-$ProgramPid} Status
+  Until '! kill -0 "$Process" 2>/dev/null' || Fail "the program did not end (expected status $1) ${2:-}"
+  wait "$Process"
+  Status=$?
+  ProgramPid="" TermPid=""
   [ "$Status" = "$1" ] || Fail "exit status $Status, expected $1 ${2:-}"
 }
 
@@ -116,7 +173,7 @@ StartOrbit() {
 EnterState() {
   case $1 in
     orbit) StartOrbit ;;
-    pause) StartOrbit; xdotool key Pause; sleep 0.3 ;;
+    pause) StartOrbit; xdotool key Pause; WaitAsleep "the pause" ;;
     break) xdotool key ctrl+Pause; WaitFor "*Break*" 0 182 55 195 "0 13" ;;
   esac
 }
@@ -132,8 +189,7 @@ StartOnTerminal() {
   # and the program keeps a signal ignored that it was started with: reset them all.
   env --default-signal "$@" script -qefc "exec $Quoted 2>'$Work/err'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
   TermPid=$!
-  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
-  [ -n "$Window" ] || Fail "no window appeared"
+  WaitForWindow
   ProgramPid=$(ChildOf "$TermPid")
   xdotool windowfocus --sync "$Window"
   WaitFor "the title" 200 168 423 181 "0 13"
@@ -144,19 +200,12 @@ TerminalSaw() { sed '1d;$d' "$Work/typescript" | tr -d '\n'; }
 Entered=$(printf '\033[?1049h\033[H\033[2J')
 Left=$(printf '\033[?1049l')
 
+# The program's switches of the terminal's screen, in order: "enter leave ...".
+Screens() { grep -ao "$(printf '\033')\[?1049[hl]" "$Work/typescript" | sed 's/.*h$/enter/; s/.*l$/leave/' | tr '\n' ' '; }
+
 # ExpectTerminal WHAT EXPECTED: the terminal saw exactly EXPECTED.
 ExpectTerminal() {
   local Seen
   Seen=$(TerminalSaw)
   [ "$Seen" = "$2" ] || Fail "$1: the terminal saw '$(printf %s "$Seen" | od -An -c | tr -s ' ')'"
-}
-
-# WaitTerminal WHAT STATUS: the program on the terminal ends with STATUS.
-WaitTerminal() {
-  for _ in $(seq 100); do kill -0 "$TermPid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$TermPid" 2>/dev/null && Fail "$1: the program did not end"
-  wait "$TermPid"
-  local Status=$?
-  ProgramPid=""
-  [ "$Status" = "$2" ] || Fail "$1: exit status $Status, expected $2"
 }

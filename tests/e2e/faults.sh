@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real program against a hostile machine: a bad command line, closed or full
-# outputs, a dumb terminal, a start in the background, signals of every kind, an X
-# server that goes away, screens of odd depths and no window manager.
+# outputs, a dumb terminal, a start in the background, signals of every kind, job
+# control, an X server that goes away, hangs or refuses the window, bursts of keys,
+# screens of odd depths, no window manager and no display at all.
 # Usage: faults.sh CASE PROGRAM XPROBE, with CASE one of:
-#   commandline descriptors dumbterminal background signals xlost depths nomanager
+#   commandline descriptors dumbterminal background signals ignored stop xlost xerror
+#   hung burst depths nomanager messages
 set -u
 Case=$1 Program=$2 Probe=$3
 . "$(dirname "$0")/common.sh"
@@ -34,27 +36,110 @@ CommandLine() {
   Run "--help to a full disk" 1 "orbits: write error" sh -c 'exec "$0" --help >/dev/full' "$Program"
   Run "--version to a closed output" 1 "orbits: write error" sh -c 'exec "$0" --version >&-' "$Program"
   Run "--help, closed output" 1 "orbits: write error" sh -c 'exec "$0" -h >&-' "$Program"
-  Run "an unknown option" 2 "takes no arguments.*--bogus" "$Program" --bogus
-  Run "an argument after --version" 2 "takes no arguments.*--bogus" "$Program" --version --bogus
-  Run "an argument after --help" 2 "takes no arguments.*extra" "$Program" --help extra
-  [ -s "$Work/out" ] && Fail "a bad command line wrote to standard output"
+  UsageError "an unknown option" "unknown argument '--bogus'" --bogus
+  UsageError "an argument after --version" "--version takes no other arguments" --version --bogus
+  UsageError "an argument after --help" "--help takes no other arguments" --help extra
+  UsageError "a scene out of range" "--scene takes a scene number from 1 to 3, not '4'" --scene 4
+  UsageError "a speed without its factor" "--speed needs a factor from 0.1 to 4" --scene 2 --speed
   return 0
 }
 
+# UsageError WHAT ERROR ARGUMENT...: the program ends with status 2 before opening
+# anything, its standard error the line "orbits: ERROR..." and then the usage line,
+# its standard output empty.
+UsageError() {
+  local What=$1 Error=$2
+  shift 2
+  env -u DISPLAY "$Program" "$@" >"$Work/out" 2>"$Work/err"
+  local Status=$?
+  [ "$Status" = 2 ] || Fail "$What: exit status $Status, expected 2"
+  case $(sed -n 1p "$Work/err") in
+    "orbits: $Error"*) ;;
+    *) Fail "$What: standard error does not begin 'orbits: $Error': $(cat "$Work/err")" ;;
+  esac
+  [ "$(sed -n '2,$p' "$Work/err")" = "$Usage" ] || Fail "$What: the usage does not follow: $(cat "$Work/err")"
+  [ -s "$Work/out" ] && Fail "$What: wrote to standard output"
+  return 0
+}
+Usage="Usage: orbits [--scene N] [--speed F]"
+
 XLost() {
-  # Killed in each state, the server takes the window with it: the terminal comes
+  # Gone in each state, the server takes the window with it: the terminal comes
   # back from its alternate screen, and then one line says what happened.
   for State in title orbit pause break; do
     StartServer
     StartOnTerminal
     EnterState "$State"
-    kill -KILL "$ServerPid"
-    wait "$ServerPid" 2>/dev/null
-    ServerPid=""
-    WaitTerminal "in the $State state" 1
+    StopServer
+    ExpectExit 1 "in the $State state"
     ExpectTerminal "in the $State state" "$Entered$Left"
     [ "$(cat "$Work/err")" = "orbits: lost the connection to the display" ] ||
       Fail "in the $State state: standard error says '$(cat "$Work/err")'"
+  done
+}
+
+XError() {
+  # Another program destroys the window: the program ends as when the server goes,
+  # the terminal restored, one line of its own, status 1. Waiting for a key it has
+  # nothing to draw, and learns it when the window is unmapped.
+  StartServer
+  for State in title orbit; do
+    StartOnTerminal
+    EnterState "$State"
+    xdotool windowclose "$Window"
+    ExpectExit 1 "destroyed in the $State state"
+    ExpectTerminal "destroyed in the $State state" "$Entered$Left"
+    [ "$(cat "$Work/err")" = "orbits: the window was destroyed by another program" ] ||
+      Fail "destroyed in the $State state: standard error says '$(cat "$Work/err")'"
+  done
+}
+
+# Delivered PID NUMBER: waits until signal NUMBER sent to process PID is no longer
+# pending, that is, its handler has run.
+NotPending() {
+  local Pending
+  Pending=$(sed -n 's/^ShdPnd:\t*//p' "/proc/$1/status" 2>/dev/null)
+  [ -z "$Pending" ] || [ $((0x$Pending >> ($2 - 1) & 1)) = 0 ]
+}
+Delivered() { Until "NotPending $1 $2" || Fail "signal $2 was not delivered"; }
+
+Hung() {
+  # An end signal while the X server hangs (stopped here) ends the program all the
+  # same: the terminal restored, the signal's status. A second one, which comes
+  # while the program ends on the first, does not change the status: the first
+  # is why it ends.
+  for Setting in title:TERM orbit:TERM orbit:TERM,INT; do
+    local State=${Setting%:*} Signals=${Setting#*:}
+    StartServer
+    StartOnTerminal
+    EnterState "$State"
+    kill -STOP "$ServerPid"
+    kill -TERM "$ProgramPid"
+    if [ "$Signals" = TERM,INT ]; then
+      Delivered "$ProgramPid" 15
+      kill -INT "$ProgramPid" 2>/dev/null
+    fi
+    ExpectExit 143 "SIG$Signals, the server hung in the $State state"
+    ExpectTerminal "SIG$Signals, the server hung in the $State state" "$Entered$Left"
+    StopServer
+  done
+}
+
+Burst() {
+  # A burst of key events far beyond the type-ahead is read and dropped: the
+  # program answers a close after it, and its memory stays near its usual 15 MB
+  # (read once the server has sent the whole burst: a program that keeps the
+  # events has grown by then).
+  StartServer
+  for State in title orbit; do
+    StartProgram
+    EnterState "$State"
+    "$Probe" burst 100000 || Fail "xprobe could not send the burst"
+    local Peak
+    Peak=$(sed -n 's/^VmHWM: *\([0-9]*\) kB/\1/p' "/proc/$ProgramPid/status")
+    [ "${Peak:-0}" -le 30000 ] || Fail "after a burst in the $State state: $Peak kB at most"
+    "$Probe" close "$Window"
+    ExpectExit 0 "after a burst in the $State state"
   done
 }
 
@@ -66,9 +151,47 @@ Signals() {
   for Signal in QUIT:131 PIPE:141 USR1:138 USR2:140 ALRM:142; do
     StartOnTerminal
     kill -s "${Signal%:*}" "$ProgramPid"
-    WaitTerminal "ended by SIG${Signal%:*}" "${Signal#*:}"
+    ExpectExit "${Signal#*:}" "ended by SIG${Signal%:*}"
     ExpectTerminal "ended by SIG${Signal%:*}" "$Entered$Left"
   done
+}
+
+Ignored() {
+  # Signals that the program was started with ignored (nohup, a job of a shell
+  # without job control) stay ignored: the program goes on, and a close ends it.
+  StartServer
+  StartProgram --ignore-signal=HUP,INT,TERM
+  for Signal in HUP INT TERM; do kill -s "$Signal" "$ProgramPid"; done
+  xdotool key space
+  WaitFor "the first caption, after ignored signals" 112 98 463 153 "0 7"
+  "$Probe" close "$Window"
+  ExpectExit 0 "with HUP, INT and TERM ignored"
+}
+
+Stop() {
+  # Ctrl+Z in a shell with job control: while the program is stopped the terminal
+  # shows the shell's screen; after fg the program takes its own back and goes on.
+  StartServer
+  StartInShell <<SHELL
+'$Program' 2>'$Work/err'
+while [ ! -e '$Work/go' ]; do sleep 0.05; done
+fg
+echo \$? >'$Work/status'
+SHELL
+  ProgramPid=$(ChildOf "$(ChildOf "$TermPid")")
+  WaitFor "the title" 200 168 423 181 "0 13"
+  kill -TSTP "$ProgramPid"
+  Until '[ "$(ProcessState "$ProgramPid")" = T ]' || Fail "Ctrl+Z did not stop the program"
+  Until '[ "$(Screens)" = "enter leave " ]' || Fail "stopped, the terminal's screens were: $(Screens)"
+  touch "$Work/go"
+  Until '[ "$(Screens)" = "enter leave enter " ]' ||
+    Fail "after fg, the terminal's screens were: $(Screens)"
+  xdotool key space
+  WaitFor "the first caption, after fg" 112 98 463 153 "0 7"
+  "$Probe" close "$Window"
+  ExpectExit 0 "stopped and continued"
+  [ "$(cat "$Work/status")" = 0 ] || Fail "stopped and continued: exit status $(cat "$Work/status")"
+  [ "$(Screens)" = "enter leave enter leave " ] || Fail "at the end, the terminal's screens were: $(Screens)"
 }
 
 DumbTerminal() {
@@ -77,7 +200,7 @@ DumbTerminal() {
   for Term in TERM=dumb TERM= -uTERM; do
     StartOnTerminal "$Term"
     "$Probe" close "$Window"
-    WaitTerminal "with $Term" 0
+    ExpectExit 0 "with $Term"
     ExpectTerminal "with $Term" ""
   done
 }
@@ -86,22 +209,17 @@ Background() {
   # Started in the background of a shell with job control, the program leaves the
   # terminal alone: with stty tostop a write would stop it before its window opens.
   StartServer
-  cat >"$Work/shell" <<SHELL
-set -m
+  StartInShell "the program was stopped, or wrote to the terminal" <<SHELL
 stty tostop
 '$Program' 2>'$Work/err' &
 echo \$! >'$Work/pid'
 wait \$!
 echo \$? >'$Work/status'
 SHELL
-  script -qefc "sh '$Work/shell'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
-  TermPid=$!
-  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
-  [ -n "$Window" ] || Fail "no window appeared: the program was stopped, or wrote to the terminal"
   ProgramPid=$(cat "$Work/pid")
   WaitFor "the title" 200 168 423 181 "0 13"
   "$Probe" close "$Window"
-  WaitTerminal "in the background" 0
+  ExpectExit 0 "in the background"
   [ "$(cat "$Work/status")" = 0 ] || Fail "in the background: exit status $(cat "$Work/status")"
   # The shell reports the job done; nothing else, and no escape sequence, came.
   TerminalSaw | grep -q "$(printf '\033')" &&
@@ -117,30 +235,23 @@ Descriptors() {
     StartServer
     sh -c "exec '$Program' $Closed>&-" >"$Work/out" 2>"$Work/err" </dev/null &
     ProgramPid=$!
-    Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
-    [ -n "$Window" ] || Fail "with $Closed closed: no window appeared"
+    WaitForWindow "with $Closed closed"
     WaitFor "the title" 200 168 423 181 "0 13"
     [ "$(readlink "/proc/$ProgramPid/fd/$Closed")" = /dev/null ] ||
       Fail "with $Closed closed: descriptor $Closed is $(readlink "/proc/$ProgramPid/fd/$Closed")"
-    kill -KILL "$ServerPid"
-    wait "$ServerPid" 2>/dev/null
-    ServerPid=""
+    StopServer
     ExpectExit 1 "with $Closed closed, when the server went"
   done
 }
 
 Depths() {
   # Screens of the depths X offers: the picture where SDL can draw it, else one line
-  # that there is no display and status 1, never a window that stays black.
+  # that names the depth and status 1, never a window that stays black.
   for Depth in 8 24 30; do
-    Xvfb -displayfd 3 -screen 0 "1920x1080x$Depth" -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
-    ServerPid=$!
-    for _ in $(seq 200); do [ -s "$Work/display" ] && break; sleep 0.05; done
-    [ -s "$Work/display" ] || Fail "Xvfb did not start at depth $Depth: $(cat "$Work/server.log")"
-    export DISPLAY=":$(cat "$Work/display")"
+    StartServer "$Depth"
     case $Depth in
       8 | 30)
-        Run "at depth $Depth" 1 "no display" timeout 20 "$Program"
+        Run "at depth $Depth" 1 "on a screen of depth $Depth" timeout 20 "$Program"
         ;;
       *)
         StartProgram
@@ -148,32 +259,53 @@ Depths() {
         ExpectExit 0 "at depth $Depth"
         ;;
     esac
-    kill "$ServerPid"
-    wait "$ServerPid" 2>/dev/null
-    ServerPid=""
-    : >"$Work/display"
+    StopServer
   done
 }
 
 NoManager() {
   # With no window manager, full screen is asked for and nothing happens to the
   # window: the picture stays laid out for the window's real size, not the screen's.
+  # A key after each toggle shows that the program has gone past it: the events
+  # are taken in order.
   StartServer
   StartProgram
   eval "$(xdotool getwindowgeometry --shell "$Window")"
   WaitForPlace "$X $Y 1280 960"
-  for Toggle in on off; do
-    xdotool key alt+Return
-    sleep 1
-    WaitForPlace "$X $Y 1280 960"
-    Expect "the title, after full screen $Toggle" 200 168 423 181 "0 13"
-  done
+  xdotool key alt+Return space
+  WaitFor "the first caption, after full screen on" 112 98 463 153 "0 7"
+  WaitForPlace "$X $Y 1280 960"
+  xdotool key alt+Return space
+  WaitFor "the trail, after full screen off" 80 7 537 257 "0 11 14"
+  WaitForPlace "$X $Y 1280 960"
   "$Probe" close "$Window"
   ExpectExit 0
 }
 
+Messages() {
+  # Without a display: one line of the program's own, saying what to check, and
+  # nothing from the libraries it tried. Where a console display could really be
+  # opened there would be one.
+  ls /dev/dri/card* >/dev/null 2>&1 && { echo "skipped: this machine has a console display"; exit 77; }
+  local Unset="-u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER"
+  # shellcheck disable=SC2086
+  {
+    Run "no display" 1 "no display.*DISPLAY is not set" env $Unset "$Program"
+    Run "a Wayland display without its folder" 1 "Wayland display \"nothing\".*XDG_RUNTIME_DIR" \
+      env $Unset WAYLAND_DISPLAY=nothing "$Program"
+    Run "an X display that is not there" 1 'cannot open the display ":65000".*X server' \
+      env $Unset DISPLAY=:65000 "$Program"
+  }
+}
+
 case $Case in
   commandline) CommandLine ;;
+  ignored) Ignored ;;
+  stop) Stop ;;
+  xerror) XError ;;
+  hung) Hung ;;
+  burst) Burst ;;
+  messages) Messages ;;
   nomanager) NoManager ;;
   depths) Depths ;;
   signals) Signals ;;

@@ -2,7 +2,7 @@
 # The real program end to end, in an X server of its own: typed at with xdotool,
 # seen through screen dumps (xwd) the way a user sees it.
 # Usage: window.sh CASE PROGRAM XPROBE, with CASE one of:
-#   frame break close signals nodisplay fullscreen terminal arguments
+#   frame break close signals fullscreen expose terminal arguments lesson
 set -u
 Case=$1 Program=$2 Probe=$3
 . "$(dirname "$0")/common.sh"
@@ -11,28 +11,27 @@ Frame() {
   StartServer
   StartProgram
   WaitForPlace "1280 960" 3,4
-  Expect "the surround above" 0 0 639 5 "9"
-  Expect "the surround below" 0 259 639 265 "9"
-  Expect "the surround at the bottom" 0 280 639 349 "9"
-  Expect "the surround left" 0 0 78 349 "9"
-  Expect "the surround right" 539 0 639 349 "9"
-  Expect "the border's left side" 79 6 79 258 "14"
-  Expect "the border's right side" 538 6 538 258 "14"
-  Expect "the border's top" 79 6 538 6 "14"
-  Expect "the border's bottom" 79 258 538 258 "14"
-  Expect "the book's title" 240 42 375 55 "0 14"
+  WaitFor "the surround above" 0 0 639 5 "9"
+  WaitFor "the surround below" 0 259 639 265 "9"
+  WaitFor "the surround at the bottom" 0 280 639 349 "9"
+  WaitFor "the surround left" 0 0 78 349 "9"
+  WaitFor "the surround right" 539 0 639 349 "9"
+  WaitFor "the border's left side" 79 6 79 258 "14"
+  WaitFor "the border's right side" 538 6 538 258 "14"
+  WaitFor "the border's top" 79 6 538 6 "14"
+  WaitFor "the border's bottom" 79 258 538 258 "14"
+  WaitFor "the book's title" 240 42 375 55 "0 14"
 
   # Any key ends the title wait: the first caption replaces the title.
   xdotool key space
   WaitFor "the first caption" 112 98 463 153 "0 7"
-  Expect "the title, cleared" 200 168 423 181 "0"
-  Expect "the prompt line" 96 266 519 279 "0 7"
+  WaitFor "the title, cleared" 200 168 423 181 "0"
+  WaitFor "the prompt line" 96 266 519 279 "0 7"
 
   # Shift alone and a dropped combination are no keys: the caption stays.
   xdotool key shift ctrl+Up
   sleep 0.5
-  Capture
-  Expect "the caption, still waiting" 112 98 463 153 "0 7"
+  WaitFor "the caption, still waiting" 112 98 463 153 "0 7"
 
   # Keypad End, sent by its keycode (Num Lock off), is a key: the orbit starts.
   xdotool key 87
@@ -47,17 +46,36 @@ Frame() {
   xdotool windowsize --sync "$Window" 1000 600
   eval "$(xdotool getwindowgeometry --shell "$Window")"
   WaitForPlace "$((X + 100)) $Y 800 600"
-  Expect "the caption, redrawn" 112 98 463 153 "0 7"
-  ExpectScreen "the bar on the left" "$X" "$Y" $((X + 99)) $((Y + 599)) "0"
-  ExpectScreen "the bar on the right" $((X + 900)) "$Y" $((X + 999)) $((Y + 599)) "0"
+  WaitFor "the caption, redrawn" 112 98 463 153 "0 7"
+  WaitForScreen "the bar on the left" "$X" "$Y" $((X + 99)) $((Y + 599)) "0"
+  WaitForScreen "the bar on the right" $((X + 900)) "$Y" $((X + 999)) $((Y + 599)) "0"
   xdotool windowsize --sync "$Window" 600 1000
   eval "$(xdotool getwindowgeometry --shell "$Window")"
   WaitForPlace "$X $((Y + 275)) 600 450"
-  Expect "the caption, redrawn" 112 98 463 153 "0 7"
-  ExpectScreen "the bar above" "$X" "$Y" $((X + 599)) $((Y + 274)) "0"
-  ExpectScreen "the bar below" "$X" $((Y + 725)) $((X + 599)) $((Y + 999)) "0"
+  WaitFor "the caption, redrawn" 112 98 463 153 "0 7"
+  WaitForScreen "the bar above" "$X" "$Y" $((X + 599)) $((Y + 274)) "0"
+  WaitForScreen "the bar below" "$X" $((Y + 725)) $((X + 599)) $((Y + 999)) "0"
 
   [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
+  "$Probe" close "$Window"
+  ExpectExit 0
+}
+
+Expose() {
+  # A window uncovered while the program waits for a key is shown again whole: in
+  # the title, and in a caption after the trail (the last thing shown is not all).
+  StartServer
+  StartProgram
+  local State
+  for State in title caption; do
+    [ "$State" = caption ] && { StartOrbit; xdotool key n; WaitFor "the second caption" 80 7 537 257 "0 7"; }
+    WaitAsleep "the $State"
+    Capture
+    local Whole
+    Whole=$(Colours 0 0 639 349)
+    "$Probe" cover "$Window" || Fail "could not cover the window"
+    WaitFor "the $State, uncovered" 0 0 639 349 "$Whole"
+  done
   "$Probe" close "$Window"
   ExpectExit 0
 }
@@ -96,8 +114,7 @@ Break() {
     ProgramPid=""
     [ "$Attempt" = 3 ] && { echo "skipped: too busy to type within the pause"; exit 77; }
   done
-  Capture
-  Expect "the message, still waiting" 0 196 247 209 "0 13"
+  WaitFor "the message, still waiting" 0 196 247 209 "0 13"
   xdotool key y
   ExpectExit 0
   [ -s "$Work/out" ] && Fail "wrote to standard output, which is not a terminal"
@@ -131,12 +148,12 @@ FullScreen() {
   StartServer
   openbox >"$Work/manager.log" 2>&1 &
   ManagerPid=$!
-  sleep 0.5
+  Until '"$Probe" manager' || Fail "openbox did not start: $(cat "$Work/manager.log")"
   StartProgram
   xdotool key alt+Return
   WaitForPlace "240 0 1440 1080"
   # Alt+Enter is not a key: the title is still waiting.
-  Expect "the title, still waiting" 200 168 423 181 "0 13"
+  WaitFor "the title, still waiting" 200 168 423 181 "0 13"
   xdotool key alt+Return
   WaitForPlace "1280 960" 3,4
   xdotool key space
@@ -158,35 +175,43 @@ Terminal() {
     fi
     local Expected=${Ending#*:}
     [ "$Ending" = close ] && Expected=0
-    WaitTerminal "ended by ${Ending%:*}" "$Expected"
+    ExpectExit "$Expected" "ended by ${Ending%:*}"
     ExpectTerminal "ended by ${Ending%:*}" "$Entered$Left"
   done
 }
 
-NoDisplay() {
-  # Where a console display could really be opened this would not be "no display".
-  ls /dev/dri/card* >/dev/null 2>&1 && { echo "skipped: this machine has a console display"; exit 77; }
-  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "$Program" >"$Work/out" 2>"$Work/err"
-  local Status=$?
-  [ "$Status" = 1 ] || Fail "exit status $Status, expected 1"
-  [ "$(wc -l <"$Work/err")" = 1 ] || Fail "expected one line on standard error"
-  grep -q "no display" "$Work/err" || Fail "the message does not say there is no display"
-  [ -s "$Work/out" ] && Fail "wrote to standard output"
-  return 0
-}
-
 Arguments() {
-  # The program takes no arguments: anything else is a usage error, said in one
-  # line, before any window or terminal is touched.
+  # An argument the program does not know is a usage error, said in one line and
+  # the usage, before any window or terminal is touched.
   local Argument
   for Argument in --bogus -x stray ""; do
     env -u DISPLAY "$Program" "$Argument" >"$Work/out" 2>"$Work/err"
     local Status=$?
     [ "$Status" = 2 ] || Fail "argument '$Argument': exit status $Status, expected 2"
-    [ "$(wc -l <"$Work/err")" = 1 ] || Fail "argument '$Argument': expected one line on standard error"
+    [ "$(wc -l <"$Work/err")" = 2 ] && grep -q "^Usage: orbits" "$Work/err" ||
+      Fail "argument '$Argument': expected a line and the usage on standard error"
     [ -s "$Work/out" ] && Fail "argument '$Argument': wrote to standard output"
   done
   return 0
+}
+
+Lesson() {
+  # Started at scene 3, slowed down: its caption is the first screen (the only
+  # one of four rows), the title never shows, and the credits follow the scene.
+  StartServer
+  "$Program" --scene 3 --speed 0.25 >"$Work/out" 2>"$Work/err" &
+  ProgramPid=$!
+  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+  [ -n "$Window" ] || Fail "no window appeared"
+  xdotool windowfocus --sync "$Window"
+  WaitFor "the third caption's last two rows" 112 126 463 153 "0 7"
+  Expect "no title" 200 168 423 181 "0"
+  xdotool key space
+  WaitFor "the swept area" 80 7 537 257 "0 11 12 14"
+  xdotool key n
+  WaitFor "the credits' book title" 152 42 287 55 "0 14"
+  xdotool key space
+  ExpectExit 0
 }
 
 case $Case in
@@ -194,10 +219,11 @@ case $Case in
   break) Break ;;
   close) Close ;;
   signals) Signals ;;
-  nodisplay) NoDisplay ;;
   fullscreen) FullScreen ;;
+  expose) Expose ;;
   terminal) Terminal ;;
   arguments) Arguments ;;
+  lesson) Lesson ;;
   *) Fail "unknown case" ;;
 esac
 echo "ok ($Case)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package twice, from nothing in two directories, and checks that
-# both are the same bytes; unpacks it into a scratch root, and checks what it
-# installs, what it depends on, and that the installed program starts.
+# both are the same bytes; has lintian and the AppStream validator check it; unpacks
+# it into a scratch root, and checks what it installs, what it depends on, and that
+# the installed program starts.
 set -u
 cd "$(dirname "$0")/../.." || exit 1
 . tools/common.sh
@@ -36,16 +37,64 @@ Version=$(dpkg-deb -f "$Package" Version)
 # Nor would a build from another checkout: the program names no path of this one.
 grep -qaF "$PWD" "$Usr/bin/orbits" && Fail "usr/bin/orbits contains the build's path $PWD"
 Said=$("$Usr/bin/orbits" --version 2>&1) || Fail "orbits --version failed: $Said"
-[ "$Said" = "orbits $Version" ] || Fail "orbits --version says '$Said', the package is $Version"
+[ "$(head -n 1 <<<"$Said")" = "orbits $Version" ] ||
+  Fail "orbits --version says '$Said', the package is $Version"
+grep -qF "MIT licence" <<<"$Said" || Fail "orbits --version names no licence: $Said"
 
-Entry=$Usr/share/applications/orbits.desktop
-for Line in "Type=Application" "Exec=orbits" "Icon=orbits" "Categories=Education;Science;"; do
-  grep -qxF "$Line" "$Entry" 2>/dev/null || Fail "the desktop entry lacks $Line"
+# An error or a warning of lintian's fails the stage; its informational tags do not.
+if ! Said=$(lintian --fail-on error,warning --display-info "$Package" 2>&1); then
+  Fail "lintian reports on $Package:
+$(grep -v '^running with root privileges' <<<"$Said")"
+fi
+
+# The metainfo names the menu entry by its file name; both carry the same id.
+Metainfo=$(ls "$Usr"/share/metainfo/*.metainfo.xml 2>/dev/null)
+Id=$(basename "${Metainfo:-none}" .metainfo.xml)
+[ -f "$Metainfo" ] || Fail "no AppStream metainfo in usr/share/metainfo/"
+# Offline: its screenshots and home page are on the project's site, and a test must
+# not need the network; the validator checks all the rest.
+Said=$(appstreamcli validate --no-net "$Metainfo" 2>&1) ||
+  Fail "the AppStream metainfo does not validate: $Said"
+grep -qF "<launchable type=\"desktop-id\">$Id.desktop</launchable>" "$Metainfo" 2>/dev/null ||
+  Fail "the metainfo does not name the menu entry $Id.desktop as its launchable"
+
+Entry=$Usr/share/applications/$Id.desktop
+for Line in "Type=Application" "Exec=orbits" "Icon=orbits" "Categories=Education;Science;Astronomy;"; do
+  grep -qxF "$Line" "$Entry" 2>/dev/null || Fail "the desktop entry $Id.desktop lacks $Line"
 done
 if command -v desktop-file-validate >/dev/null 2>&1; then
   # Its one hint, that Education and Science are both main categories, is wanted.
   Said=$(desktop-file-validate "$Entry" 2>&1) || Fail "the desktop entry does not validate: $Said"
 fi
+
+# The copyright file in the machine-readable form (lintian reads no further than
+# that it is there): a header naming the form, then paragraphs of files, each with
+# its copyright and licence; a licence given by name alone has its text in a
+# paragraph of its own, and every such paragraph is used.
+Copyright=$Usr/share/doc/orbits/copyright
+Said=$(awk '
+  function EndParagraph() {
+    if (Files && (!HasCopyright || License == "")) print "a Files paragraph without Copyright or License: " Files
+    if (Files && License != "" && !HasText) Wanted[License] = 1
+    if (!Files && License != "") Given[License] = 1
+    Files = ""; HasCopyright = 0; License = ""; HasText = 0; Field = ""
+  }
+  NR == 1 && $0 != "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" {
+    print "the first line names no machine-readable format: " $0
+  }
+  /^$/ { EndParagraph(); next }
+  /^[^ ]/ { Field = $1 }
+  /^Files:/ { Files = $2 }
+  /^Copyright:/ { HasCopyright = 1 }
+  /^License:/ { License = $2 }
+  /^ / && Field == "License:" { HasText = 1 }
+  END {
+    EndParagraph()
+    for (Name in Wanted) if (!(Name in Given)) print "no text for the licence " Name
+    for (Name in Given) if (!(Name in Wanted)) print "a licence text no file uses: " Name
+  }' "$Copyright" 2>&1)
+[ -f "$Copyright" ] || Said="missing"
+[ -z "$Said" ] || Fail "usr/share/doc/orbits/copyright: $Said"
 
 for Size in 64 128 256; do
   Icon=$Usr/share/icons/hicolor/${Size}x$Size/apps/orbits.png

@@ -46,3 +46,7 @@ long long HeadlessPolls();  // key polls so far in the current run
 // Writes the picture as an RGB PNG of Width x Height pixels, scaled by nearest
 // neighbour (640x480 and 1280x960 give its 4:3 display shape). True on success.
 bool SavePicturePng(const std::string& Path, int Width = 640, int Height = 350);
+// Writes Width x Height pixels, row by row, as a PNG: three bytes each (RGB), or
+// four (RGBA) with Alpha. False when the file cannot be written.
+bool WritePng(const std::string& Path, int Width, int Height, bool Alpha,
+              const unsigned char* Pixels);

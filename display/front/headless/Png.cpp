@@ -1,4 +1,5 @@
-// Saving the picture as a PNG, for tests and the screenshots.
+// Saving the picture as a PNG, for tests and the screenshots, and the PNG writer
+// the icon's tool shares.
 #include <png.h>
 
 #include <cstdio>
@@ -21,10 +22,15 @@ bool SavePicturePng(const std::string& Path, int Width, int Height) {
       Pixel[1] = static_cast<png_byte>(Colour >> 8);
       Pixel[2] = static_cast<png_byte>(Colour);
     }
+  return WritePng(Path, Width, Height, false, Rgb.data());
+}
+
+bool WritePng(const std::string& Path, int Width, int Height, bool Alpha,
+              const unsigned char* Pixels) {
   png_image Image{};
   Image.version = PNG_IMAGE_VERSION;
   Image.width = static_cast<png_uint_32>(Width);
   Image.height = static_cast<png_uint_32>(Height);
-  Image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&Image, Path.c_str(), 0, Rgb.data(), 0, nullptr) != 0;
+  Image.format = Alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  return png_image_write_to_file(&Image, Path.c_str(), 0, Pixels, 0, nullptr) != 0;
 }

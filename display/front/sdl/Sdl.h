@@ -1,7 +1,9 @@
 #pragma once
-// What the window front's three files share: the seam and its events
-// (SdlFront.cpp), the picture in the window (SdlPicture.cpp) and the keyboard
-// (SdlKeys.cpp). Nothing outside this folder includes it.
+// What the window front's files share: the seam and its events (SdlFront.cpp),
+// the choice of display (SdlDisplays.cpp), the picture in the window
+// (SdlPicture.cpp), the keyboard (SdlKeys.cpp) and what only the X server can
+// tell or do (SdlX11.cpp). Nothing outside this folder
+// includes it.
 #include <SDL.h>
 
 namespace Sdl {
@@ -11,6 +13,13 @@ extern SDL_Window* Window;  // null until FrontOpen has opened it
 // (full screen asked of an X server with no window manager); 0 when unknown.
 extern int WindowWidth, WindowHeight;
 double Now();  // seconds of the steady clock
+
+// Opening the window (SdlDisplays.cpp).
+const char* DisplayDrivers();  // the drivers SDL is to try, where they can work
+// What went wrong, on standard error, the terminal restored, and status 1.
+[[noreturn]] void NoDisplay(const char* Reason);  // the driver chosen could not open
+[[noreturn]] void NoDisplayFound();               // none of those tried could
+[[noreturn]] void UnsupportedDepth();             // the window has pixels SDL cannot draw
 
 // The picture.
 bool HasChanges();  // there is something to show (and the window is not hidden)
@@ -25,5 +34,16 @@ void ForgetPicture();  // the window goes away
 void OnKeyDown(const SDL_KeyboardEvent& Event);
 void OnText(const char* Utf8);
 void ForgetPress();  // a key was released or the focus went: text that follows is a key of its own
+
+// Under X; each does nothing (or says NoX) under any other display.
+void UseXConnection();  // once the window is open under X: its waits and faults
+// Asks the display for the window's size, into WindowWidth and WindowHeight.
+void ReadWindowSize();
+int XDepth();  // of the window, in bits a pixel; 0 when unknown
+// Reads all that the X server has sent, dropping its key presses: a burst of them.
+void DropWaitingKeys();
+// Sleeps until data comes from the X server or a signal, Seconds at most.
+enum class XWait { NoX, Quiet, Woken };
+XWait WaitForX(double Seconds);
 
 }  // namespace Sdl

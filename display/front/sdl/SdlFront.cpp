@@ -1,9 +1,8 @@
 // The window front's seam: opens and closes the SDL window, reads its events and
-// keeps the pace; the picture is drawn by SdlPicture.cpp, the keys read by SdlKeys.cpp.
+// keeps the pace; the picture is drawn by SdlPicture.cpp, the keys read by
+// SdlKeys.cpp, the display chosen by SdlDisplays.cpp, the X server asked by SdlX11.cpp.
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,31 +56,25 @@ bool EventsSincePoll;
 
 using Sdl::Now;
 
-void Bump(std::atomic<long long>& Counter) {
-  Counter.store(Counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
 void End(int Status) {
   RequestEnd(Status);
   EndAsked = true;
 }
 
-// At the end of this file, after the window system's header.
-void ReadWindowSize();
-void FindXConnection();
-// Sleeps until data comes from the X server or a signal, Seconds at most.
-enum class XWait { NoX, Quiet, Woken };
-XWait WaitForX(double Seconds);
-
 void OnWindowEvent(const SDL_WindowEvent& Event) {
   switch (Event.event) {
     case SDL_WINDOWEVENT_CLOSE: End(0); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      ReadWindowSize();
+      Sdl::ReadWindowSize();
       Sdl::RedrawAll();
       break;
     case SDL_WINDOWEVENT_EXPOSED: Sdl::Reshow(); break;
     case SDL_WINDOWEVENT_HIDDEN:
+      // Also when another program destroyed the window: asking the display for
+      // it then fails, which ends the program.
+      Sdl::ReadWindowSize();
+      Sdl::SetHidden(true);
+      break;
     case SDL_WINDOWEVENT_MINIMIZED: Sdl::SetHidden(true); break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
@@ -123,13 +116,36 @@ void TakeQueuedEvents() {
   LastRead = Now();
 }
 
+// A burst of key events (a stuck key sender, a tool typing for the user) is read
+// and dropped beyond what the type-ahead can take: the window library's own
+// reading of a key costs more the more events wait, so a long burst left to it
+// would keep the program busy for minutes and its queue growing. The key events
+// of one read beyond these are dropped, and those the server has sent read and
+// dropped with them.
+constexpr int KeysPerRead = 32;
+int KeysThisRead;
+
+int OnQueued(void*, SDL_Event* Event) {
+  switch (Event->type) {
+    case SDL_KEYDOWN:
+      if (++KeysThisRead <= KeysPerRead) return 1;
+      Sdl::DropWaitingKeys();
+      return 0;
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: return KeysThisRead <= KeysPerRead;
+    default: return 1;
+  }
+}
+
 void ReadEvents() {
+  KeysThisRead = 0;
   SDL_PumpEvents();
   TakeQueuedEvents();
 }
 
 // Sleeps until events arrive, or Seconds at most (Forever: no limit), and takes them.
 void WaitOnce(double Seconds) {
+  KeysThisRead = 0;
   SDL_Event Event;
   int Got;
   if (Seconds == Forever) {
@@ -151,9 +167,10 @@ bool FreshKeyWaiting() { return FreshKey && KeysWaiting() > 0; }
 // while the orbit is traced. A wait without end is left to the library, as only
 // its wait is sure to see the wake-up that a signal sends.
 void WaitBriefly(double Seconds) {
+  using Sdl::XWait;
   const XWait Waited = Seconds == Forever || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)
                            ? XWait::NoX
-                           : WaitForX(Seconds);
+                           : Sdl::WaitForX(Seconds);
   if (Waited == XWait::NoX) {
     WaitOnce(Seconds);
     return;
@@ -204,6 +221,12 @@ void WakeOnSignals() {
       const ssize_t Got = read(Fd, Bytes, sizeof Bytes);
       if (Got == 0 || (Got < 0 && errno != EINTR)) return;
       if (Got < 0) continue;
+      // The program ends at its next step. Held in a call to a display that
+      // hangs, it would not: then it ends from here, within a second.
+      std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(750));
+        EndIfSignalNotTaken();
+      }).detach();
       SDL_Event Event{};
       Event.type = SDL_USEREVENT;
       SDL_PushEvent(&Event);
@@ -213,47 +236,6 @@ void WakeOnSignals() {
 }
 
 // ---- Opening the window
-
-[[noreturn]] void NoDisplay(const char* Reason) {
-  LeaveAlternateScreen();
-  std::fprintf(stderr, "orbits: no display to open the window on (%s)\n", Reason);
-  SDL_Quit();
-  std::exit(1);
-}
-
-// Xlib's own handler for a lost server connection ends the process with status 1 and
-// a message that lands in the terminal's alternate screen, where no one sees it.
-// The window library loads Xlib itself, so its handler is set through the loaded one.
-int OnLostDisplay(void*) { EndForLostDisplay(); }
-
-// A function of the Xlib that the window library has loaded, or null. The library
-// stays loaded as long as the window library uses it.
-template <typename Function>
-Function XlibFunction(const char* Name) {
-  void* Xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!Xlib) return nullptr;
-  auto Found = reinterpret_cast<Function>(dlsym(Xlib, Name));
-  dlclose(Xlib);
-  return Found;
-}
-
-void CatchLostDisplay() {
-  using Handler = int (*)(void*);
-  if (auto Set = XlibFunction<Handler (*)(Handler)>("XSetIOErrorHandler")) Set(OnLostDisplay);
-}
-
-// The drivers that can really show a window, and only where they can work: left
-// to itself SDL would also try those that show nothing, and probing for a
-// desktop that is not there makes some libraries print messages of their own.
-const char* DisplayDrivers() {
-  const bool X = std::getenv("DISPLAY") != nullptr;
-  const bool Wayland =
-      std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
-  if (X && Wayland) return "x11,wayland,kmsdrm";
-  if (X) return "x11,kmsdrm";
-  if (Wayland) return "wayland,kmsdrm";
-  return "kmsdrm";
-}
 
 // The largest 4:3 size that fits the desktop with room for the window's frame,
 // in steps that keep the picture's pixels even: 1280x960 on a 1920x1080 desktop.
@@ -284,26 +266,27 @@ void FrontOpen() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* Chosen = std::getenv("SDL_VIDEODRIVER");
   const bool DriverChosen = Chosen && *Chosen;
-  if (!DriverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) NoDisplay(SDL_GetError());
+  if (!DriverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, Sdl::DisplayDrivers());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (DriverChosen) Sdl::NoDisplay(SDL_GetError());
+    Sdl::NoDisplayFound();
+  }
   const char* Driver = SDL_GetCurrentVideoDriver();
   const bool Invisible =
       Driver && (std::strcmp(Driver, "offscreen") == 0 || std::strcmp(Driver, "dummy") == 0);
-  if (Invisible && !DriverChosen) NoDisplay("it would be invisible");
+  if (Invisible && !DriverChosen) Sdl::NoDisplay("it would be invisible");
 
   int Width = 0, Height = 0;
   DefaultWindowSize(Width, Height);
   Sdl::Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width,
                                  Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!Sdl::Window) NoDisplay(SDL_GetError());
+  if (!Sdl::Window) Sdl::NoDisplay(SDL_GetError());
+  if (Driver && std::strcmp(Driver, "x11") == 0) Sdl::UseXConnection();
   // The picture is drawn into the window's surface, which SDL cannot make on every
   // screen (an X screen of depth 8 or 30): say so, rather than stay black.
-  if (!SDL_GetWindowSurface(Sdl::Window)) NoDisplay(SDL_GetError());
-  if (Driver && std::strcmp(Driver, "x11") == 0) {
-    CatchLostDisplay();
-    FindXConnection();
-  }
-  ReadWindowSize();
+  if (!SDL_GetWindowSurface(Sdl::Window)) Sdl::UnsupportedDepth();
+  SDL_SetEventFilter(OnQueued, nullptr);
+  Sdl::ReadWindowSize();
   SDL_SetWindowMinimumSize(Sdl::Window, 160, 120);
   SDL_StartTextInput();
   Open = true;
@@ -384,71 +367,11 @@ void FrontSleep(int Milliseconds) {
   const double Until = Now() + Milliseconds / 1000.0;
   if (Sdl::HasChanges()) Sdl::Present();
   for (double Left = Until - Now(); Left > 0 && !EndAsked; Left = Until - Now()) WaitOnce(Left);
+  // What came within the pause is of the pause, though a busy machine let the
+  // program read it only after its time.
+  ReadEvents();
 }
 
 [[noreturn]] void FrontExit(int Status) { std::exit(Status); }
 
 void FrontPrinted(int, std::string_view) {}
-
-// The window system's header last: its names (Window, Status, Bool) clash with ours.
-#include <SDL_syswm.h>
-
-namespace {
-
-// Asks the X server for the window's size: SDL takes a full-screen request as done
-// even where no window manager carries it out, and then believes the window has
-// the screen's size. Through the loaded Xlib (XlibFunction).
-// The window's X display and window; false when it is not shown through X.
-bool XWindowInfo(SDL_SysWMinfo& Info) {
-  SDL_VERSION(&Info.version);
-  return SDL_GetWindowWMInfo(Sdl::Window, &Info) && Info.subsystem == SDL_SYSWM_X11;
-}
-
-void ReadWindowSize() {
-  Sdl::WindowWidth = Sdl::WindowHeight = 0;
-  SDL_SysWMinfo Info;
-  if (!XWindowInfo(Info)) return;
-  using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*,
-                              unsigned*, unsigned*, unsigned*);
-  if (auto Get = XlibFunction<GetGeometry>("XGetGeometry")) {
-    unsigned long Root;
-    int X, Y;
-    unsigned Width, Height, Border, Depth;
-    if (Get(Info.info.x11.display, Info.info.x11.window, &Root, &X, &Y, &Width, &Height, &Border,
-            &Depth)) {
-      Sdl::WindowWidth = static_cast<int>(Width);
-      Sdl::WindowHeight = static_cast<int>(Height);
-    }
-  }
-}
-
-// The connection to the X server, through the loaded Xlib.
-struct XConnection {
-  void* Display = nullptr;
-  int Fd = -1;
-  int (*EventsQueued)(void*, int) = nullptr;
-};
-XConnection X;
-
-void FindXConnection() {
-  SDL_SysWMinfo Info;
-  if (!XWindowInfo(Info)) return;
-  auto Number = XlibFunction<int (*)(void*)>("XConnectionNumber");
-  auto Queued = XlibFunction<int (*)(void*, int)>("XEventsQueued");
-  if (!Number || !Queued) return;
-  X = {Info.info.x11.display, Number(Info.info.x11.display), Queued};
-}
-
-XWait WaitForX(double Seconds) {
-  if (!X.EventsQueued) return XWait::NoX;
-  // Whatever is already read or buffered counts: flushed, read without waiting,
-  // and the events Xlib holds counted, in one call.
-  if (X.EventsQueued(X.Display, QueuedAfterFlush) > 0) return XWait::Woken;
-  const auto Whole = static_cast<time_t>(Seconds);
-  const timespec Timeout = {Whole, static_cast<long>((Seconds - static_cast<double>(Whole)) * 1e9)};
-  pollfd Wait = {X.Fd, POLLIN, 0};
-  // A signal ends it too.
-  return ppoll(&Wait, 1, &Timeout, nullptr) == 0 ? XWait::Quiet : XWait::Woken;
-}
-
-}  // namespace

@@ -15,10 +15,6 @@ WindowFrameLog* FrameLog;
 
 namespace {
 
-void Bump(std::atomic<long long>& Counter) {
-  Counter.store(Counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
 // The picture in the window: 4:3, centred between black bars, each of its pixels
 // a block of whole window pixels. Source column X covers window columns
 // ColumnStart[X] up to ColumnStart[X + 1], and so on for the rows.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 namespace {
 
 volatile std::sig_atomic_t InAlternateScreen = 0;
+// The program entered the alternate screen and has not left it for good: a stop
+// (Ctrl+Z) leaves it for the shell, and the program takes it back when continued.
+volatile std::sig_atomic_t WantAlternateScreen = 0;
 // Stays set once a signal came, so that a second one ends the process at once.
 volatile std::sig_atomic_t PendingSignal = 0;
 bool SignalReported = false;
@@ -20,6 +24,9 @@ volatile std::sig_atomic_t WakeFd = -1;
 
 // Noted, for the program to end at its next step.
 constexpr int NotedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Stop the program, with the terminal given back to the shell meanwhile; and
+// continue it.
+constexpr int JobSignals[] = {SIGTSTP, SIGCONT};
 // Left to end the program as they do, once the terminal is back.
 constexpr int EndingSignals[] = {SIGQUIT,   SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
@@ -50,11 +57,25 @@ bool TerminalTakesSequences() {
   return Name && *Name && std::strcmp(Name, "dumb") != 0;
 }
 
-// From a signal handler, or with the signals blocked: nothing interrupts it.
+// From a signal handler, or with the signals blocked: nothing interrupts these.
 void RestoreTerminal() {
   if (!InAlternateScreen) return;
   if (InForeground()) WriteAll(STDOUT_FILENO, "\033[?1049l");
   InAlternateScreen = 0;
+}
+
+// The handlers of a stop and of the continue after it run in threads of their
+// own: one of them takes the screen back.
+std::atomic<bool> TakingBack{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void TakeBackTerminal() {
+  if (TakingBack.exchange(true)) return;
+  if (WantAlternateScreen && !InAlternateScreen && InForeground()) {
+    InAlternateScreen = 1;
+    WriteAll(STDOUT_FILENO, "\033[?1049h\033[H\033[2J");
+  }
+  TakingBack = false;
 }
 
 void BlockSignals(int How, sigset_t* Old) {
@@ -62,17 +83,21 @@ void BlockSignals(int How, sigset_t* Old) {
   sigemptyset(&Signals);
   for (const int Signal : NotedSignals) sigaddset(&Signals, Signal);
   for (const int Signal : EndingSignals) sigaddset(&Signals, Signal);
+  for (const int Signal : JobSignals) sigaddset(&Signals, Signal);
   if (How == SIG_BLOCK)
     sigprocmask(SIG_BLOCK, &Signals, Old);
   else
     sigprocmask(SIG_SETMASK, Old, nullptr);
 }
 
+// The status of the signal that came first, which is why the program ends.
+[[noreturn]] void EndAtOnce() {
+  RestoreTerminal();
+  _exit(128 + PendingSignal);
+}
+
 void OnNotedSignal(int Signal) {
-  if (PendingSignal != 0) {
-    RestoreTerminal();
-    _exit(128 + Signal);
-  }
+  if (PendingSignal != 0) EndAtOnce();
   PendingSignal = Signal;
   if (WakeFd >= 0) {
     const int Saved = errno;
@@ -91,6 +116,32 @@ void OnEndingSignal(int Signal) {
   errno = Saved;
 }
 
+void Catch(int Signal, void (*Handler)(int), int Flags);
+
+// Stops as the signal would have, with the terminal's main screen shown meanwhile.
+void OnStop(int Signal) {
+  const int Saved = errno;
+  RestoreTerminal();
+  signal(Signal, SIG_DFL);
+  raise(Signal);
+  sigset_t Stop, Old;
+  sigemptyset(&Stop);
+  sigaddset(&Stop, Signal);
+  sigprocmask(SIG_UNBLOCK, &Stop, &Old);  // stopped here, until continued
+  sigprocmask(SIG_SETMASK, &Old, nullptr);
+  Catch(Signal, OnStop, 0);
+  // Continued, or never stopped: a process group without a shell to come back to
+  // does not stop.
+  TakeBackTerminal();
+  errno = Saved;
+}
+
+void OnContinue(int) {
+  const int Saved = errno;
+  TakeBackTerminal();
+  errno = Saved;
+}
+
 void Catch(int Signal, void (*Handler)(int), int Flags) {
   struct sigaction Action {};
   Action.sa_handler = Handler;
@@ -100,6 +151,7 @@ void Catch(int Signal, void (*Handler)(int), int Flags) {
   for (const int Other : NotedSignals) sigaddset(&Action.sa_mask, Other);
   for (const int Other : EndingSignals)
     if (Other != Signal) sigaddset(&Action.sa_mask, Other);
+  for (const int Other : JobSignals) sigaddset(&Action.sa_mask, Other);
   sigaction(Signal, &Action, nullptr);
 }
 
@@ -119,27 +171,34 @@ void EnterAlternateScreen() {
     return;
   sigset_t Old;
   BlockSignals(SIG_BLOCK, &Old);
-  InAlternateScreen = 1;
-  WriteAll(STDOUT_FILENO, "\033[?1049h\033[H\033[2J");
+  WantAlternateScreen = 1;
+  TakeBackTerminal();
   BlockSignals(SIG_SETMASK, &Old);
 }
 
 void LeaveAlternateScreen() {
   sigset_t Old;
   BlockSignals(SIG_BLOCK, &Old);
+  WantAlternateScreen = 0;
   RestoreTerminal();
   BlockSignals(SIG_SETMASK, &Old);
 }
 
+// A signal that the program was started with ignored (nohup, a shell's
+// background job) stays ignored.
+bool IgnoredAtStart(int Signal) {
+  struct sigaction Current {};
+  sigaction(Signal, nullptr, &Current);
+  return Current.sa_handler == SIG_IGN;
+}
+
 void CatchEndSignals() {
-  for (const int Signal : NotedSignals) Catch(Signal, OnNotedSignal, 0);
-  for (const int Signal : EndingSignals) {
-    // One that the program was started with ignored stays ignored.
-    struct sigaction Current {};
-    sigaction(Signal, nullptr, &Current);
-    if (Current.sa_handler == SIG_IGN) continue;
-    Catch(Signal, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
-  }
+  for (const int Signal : NotedSignals)
+    if (!IgnoredAtStart(Signal)) Catch(Signal, OnNotedSignal, 0);
+  for (const int Signal : EndingSignals)
+    if (!IgnoredAtStart(Signal)) Catch(Signal, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+  if (!IgnoredAtStart(SIGTSTP)) Catch(SIGTSTP, OnStop, 0);
+  Catch(SIGCONT, OnContinue, 0);
 }
 
 void WakeOnEndSignal(int Fd) { WakeFd = Fd; }
@@ -150,10 +209,18 @@ int TakeEndSignal() {
   return PendingSignal;
 }
 
-void EndForLostDisplay() {
+void EndIfSignalNotTaken() {
+  if (PendingSignal != 0 && !SignalReported) EndAtOnce();
+}
+
+void EndForDisplayFault(const char* Message) {
   sigset_t Old;
   BlockSignals(SIG_BLOCK, &Old);
   RestoreTerminal();
-  WriteAll(STDERR_FILENO, "orbits: lost the connection to the display\n");
+  WriteAll(STDERR_FILENO, "orbits: ");
+  WriteAll(STDERR_FILENO, Message);
+  WriteAll(STDERR_FILENO, "\n");
   _exit(1);
 }
+
+void EndForLostDisplay() { EndForDisplayFault("lost the connection to the display"); }

@@ -17,16 +17,25 @@ void LeaveAlternateScreen();
 
 // Ctrl+C in the terminal, SIGTERM and SIGHUP: noted here, for the front to end
 // the program cleanly at its next step. A second one before that happened ends
-// the process at once, with the terminal restored. Every other signal that would
-// end the program (Ctrl+\, SIGPIPE, SIGUSR1, ...) restores the terminal and then
-// ends it as that signal does.
+// the process at once, with the terminal restored and the first one's status.
+// Every other signal that would end the program (Ctrl+\, SIGPIPE, SIGUSR1, ...)
+// restores the terminal and then ends it as that signal does. Ctrl+Z shows the
+// terminal's main screen while the program is stopped, and the program takes
+// its alternate screen back when continued in the foreground. A signal that was
+// ignored when the program started (nohup) stays ignored.
 void CatchEndSignals();
 // Also writes a byte to Fd when one comes (a pipe: the handler must not block),
 // so that a front asleep until an event can be woken.
 void WakeOnEndSignal(int Fd);
 // The number of the signal that came, or 0; each is taken once.
 int TakeEndSignal();
+// From any thread, a while after a signal came: if the program has not taken it
+// (it is held in a call that does not return, to a display that hangs), ends the
+// process as a second signal would.
+void EndIfSignalNotTaken();
 
-// The display went away: the terminal restored, one line on standard error, status
-// 1. Safe in a signal handler and from the display library's error handler.
+// The display went away, or refused the window: the terminal restored, one line
+// on standard error ("orbits: " and Message), status 1. Safe in a signal handler
+// and from the display library's error handlers.
+[[noreturn]] void EndForDisplayFault(const char* Message);
 [[noreturn]] void EndForLostDisplay();

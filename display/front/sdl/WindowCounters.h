@@ -16,6 +16,11 @@ struct WindowCounters {
 
 extern WindowCounters* Counters;
 
+// One more of a counter that only this thread writes: no read-modify-write needed.
+inline void Bump(std::atomic<long long>& Counter) {
+  Counter.store(Counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 // Each frame's time, the window rectangles it wrote pixels into and those it sent
 // to the screen.
 struct WindowFrameLog {

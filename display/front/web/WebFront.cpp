@@ -7,16 +7,15 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "BrowserKeys.h"
 #include "Cp437.h"
 #include "Front.h"
-#include "Keyboard.h"
 #include "Pace.h"
 #include "Palette.h"
 #include "Picture.h"
-#include "Services.h"
 
 namespace {
 
@@ -182,31 +181,9 @@ void FrontSleep(int Milliseconds) {
 }
 
 void FrontPrinted(int Row, std::string_view Text) {
-  // Code page 437 to UTF-8, a piece at a time.
-  char Piece[256];
-  std::size_t Used = 0;
-  const auto Send = [&] {
-    Piece[Used] = 0;
-    PagePrinted(Row, Piece, NewScreen ? 1 : 0);
-    NewScreen = false;
-    Used = 0;
-  };
-  for (const char Byte : Text) {
-    char32_t Character = Cp437ToUnicode[static_cast<unsigned char>(Byte)];
-    if (Character == 0) Character = U' ';
-    if (Character < 0x80) {
-      Piece[Used++] = static_cast<char>(Character);
-    } else if (Character < 0x800) {
-      Piece[Used++] = static_cast<char>(0xC0 | Character >> 6);
-      Piece[Used++] = static_cast<char>(0x80 | (Character & 0x3F));
-    } else {
-      Piece[Used++] = static_cast<char>(0xE0 | Character >> 12);
-      Piece[Used++] = static_cast<char>(0x80 | (Character >> 6 & 0x3F));
-      Piece[Used++] = static_cast<char>(0x80 | (Character & 0x3F));
-    }
-    if (Used + 4 > sizeof Piece) Send();
-  }
-  if (Used > 0) Send();
+  const std::string Utf8 = Cp437ToUtf8(Text);
+  PagePrinted(Row, Utf8.c_str(), NewScreen ? 1 : 0);
+  NewScreen = false;
 }
 
 // The page keeps running: the picture gives way to the line that says the program

@@ -1,0 +1,107 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+#include "Scenes.h"
+
+namespace {
+
+// The bounds of --speed, the same as the front's clock takes (SetSpeed).
+constexpr double MinSpeed = 0.1, MaxSpeed = 4;
+const std::string SpeedRange = "a factor from 0.1 to 4";
+
+// The argument as it may stand in a one-line message: control characters shown
+// as '?', so that a line break in it cannot start a line of its own.
+std::string Quoted(std::string_view Argument) {
+  std::string Text = "'";
+  for (const char Character : Argument)
+    Text += static_cast<unsigned char>(Character) < 0x20 || Character == 0x7f ? '?' : Character;
+  return Text + "'";
+}
+
+// A whole number: the whole of Text, digits alone.
+bool ReadWhole(std::string_view Text, int& Value) {
+  const char* End = Text.data() + Text.size();
+  const auto [Stop, Error] = std::from_chars(Text.data(), End, Value);
+  return Error == std::errc() && Stop == End;
+}
+
+// A decimal: digits with at most one point among them, nothing else (no sign, no
+// exponent). strtod rounds it to the nearest double; the program never sets a
+// locale, so its decimal point is '.'.
+bool ReadDecimal(std::string_view Text, double& Value) {
+  int Digits = 0, Points = 0;
+  for (const char Character : Text) {
+    Digits += Character >= '0' && Character <= '9';
+    Points += Character == '.';
+  }
+  if (Digits == 0 || Points > 1 || Digits + Points != static_cast<int>(Text.size())) return false;
+  Value = std::strtod(std::string(Text).c_str(), nullptr);
+  return true;
+}
+
+std::string SceneRange() { return "a scene number from 1 to " + std::to_string(SceneCount); }
+
+bool ReadScene(std::string_view Text, Options& Read) {
+  return ReadWhole(Text, Read.Scene) && Read.Scene >= 1 && Read.Scene <= SceneCount;
+}
+
+bool ReadSpeed(std::string_view Text, Options& Read) {
+  return ReadDecimal(Text, Read.Speed) && Read.Speed >= MinSpeed && Read.Speed <= MaxSpeed;
+}
+
+}  // namespace
+
+Options ReadOptions(int ArgumentCount, const char* const* Arguments) {
+  Options Read;
+  bool SceneGiven = false, SpeedGiven = false;
+  for (int Index = 1; Index < ArgumentCount && Read.Error.empty(); ++Index) {
+    const std::string_view Argument = Arguments[Index];
+    const bool Help = Argument == "--help" || Argument == "-h";
+    if (Help || Argument == "--version") {
+      if (ArgumentCount == 2)
+        (Help ? Read.Help : Read.Version) = true;
+      else
+        Read.Error = std::string(Argument) + " takes no other arguments";
+      continue;
+    }
+    const bool Scene = Argument == "--scene";
+    if (!Scene && Argument != "--speed") {
+      Read.Error = "unknown argument " + Quoted(Argument) +
+                   "; the arguments are --scene N, --speed F, --help and --version";
+      continue;
+    }
+    bool& Given = Scene ? SceneGiven : SpeedGiven;
+    const std::string Range = Scene ? SceneRange() : SpeedRange;
+    if (Given) {
+      Read.Error = std::string(Argument) + " is given twice; give it once, with " + Range;
+    } else if (Index + 1 == ArgumentCount) {
+      Read.Error = std::string(Argument) + " needs " + Range;
+    } else {
+      const std::string_view Value = Arguments[++Index];
+      if (!(Scene ? ReadScene(Value, Read) : ReadSpeed(Value, Read)))
+        Read.Error = std::string(Argument) + " takes " + Range + ", not " + Quoted(Value);
+    }
+    Given = true;
+  }
+  if (!Read.Error.empty()) Read = Options{.Error = Read.Error};
+  return Read;
+}
+
+std::string UsageLine() { return "Usage: orbits [--scene N] [--speed F]"; }
+
+std::string HelpText() {
+  return UsageLine() +
+         "\n"
+         "Shows how planets and comets move round the Sun, in a window.\n"
+         "  --scene N  start at scene N's caption (1 to " +
+         std::to_string(SceneCount) +
+         "), skipping the title and the scenes before\n"
+         "  --speed F  run the orbits at F times their pace (0.1 to 4; 0.25 is a quarter)\n"
+         "  --help     show this text and end\n"
+         "  --version  show the version and end\n"
+         "Keys: N next scene, hold C to animate, Ctrl+Break to end,\n"
+         "Ctrl+Num Lock or Pause to pause, Alt+Enter for full screen.";
+}

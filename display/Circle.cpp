@@ -1,0 +1,161 @@
+// The walk of a circle's outline: the midpoint walk of one octant, its pixels
+// mirrored into the other seven and squeezed upright.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "Walks.h"
+
+namespace {
+
+// The vertical squeeze of the circle: the pixels are taller than they are wide.
+int Squeeze(int V) { return (187 * V + 128) >> 8; }
+
+// The circle's midpoint walk keeps D = (x + 1)^2 + y^2 - y - R^2 as it goes, and
+// y is then the largest with x^2 + y^2 - y < R^2 (for R >= 1), until its last step,
+// the first where x reaches y. So the walk can start at any x before that.
+long long CircleYSquared(long long X, long long Y) { return X * X + Y * Y - Y; }
+
+int CircleY(long long X, long long R) {
+  const long long Limit = R * R;
+  auto Y = static_cast<long long>(
+      0.5 + std::sqrt(std::max(0.0, static_cast<double>(Limit - X * X) + 0.25)));
+  while (Y > 0 && CircleYSquared(X, Y) >= Limit) --Y;
+  while (CircleYSquared(X, Y + 1) < Limit) ++Y;
+  return static_cast<int>(Y);
+}
+
+long long CircleDecision(long long X, long long Y, long long R) {
+  return CircleYSquared(X + 1, Y) - R * R;
+}
+
+// One step of the walk along x, and along y where D says.
+void StepCircle(int& Dx, int& Dy, long long& D) {
+  if (D < 0) {
+    D += 2 * Dx + 3;
+  } else {
+    D += 2 * (Dx - Dy) + 5;
+    --Dy;
+  }
+  ++Dx;
+}
+
+struct StepRange {
+  int First, Last;
+};
+
+// The smallest V in 0..Top (or Top + 1) for which Reaches(V) holds, Reaches being
+// false then true along 0..Top.
+template <typename Condition>
+int FirstWhere(int Top, Condition Reaches) {
+  int Low = 0, High = Top + 1;
+  while (Low < High) {
+    const int Middle = Low + (High - Low) / 2;
+    if (Reaches(Middle))
+      High = Middle;
+    else
+      Low = Middle + 1;
+  }
+  return Low;
+}
+
+// The distances from Centre of the pixels From..To.
+StepRange Distances(int Centre, int From, int To) {
+  if (Centre < From) return {From - Centre, To - Centre};
+  if (Centre > To) return {Centre - To, Centre - From};
+  return {0, std::max(Centre - From, To - Centre)};
+}
+
+// The steps x of a circle's walk (radius R >= 1) at which one of its eight pixels
+// can lie in the clip rectangle: those where x and the squeezed y are both distances of
+// clipped pixels from the centre, and those where y and the squeezed x are. Each is
+// a range, as the squeeze grows with its argument and y shrinks as x grows.
+std::array<StepRange, 3> VisibleCircleSteps(const PixelRect& Clip, int Cx, int Cy, int R) {
+  const StepRange Across = Distances(Cx, Clip.X1, Clip.X2);
+  const StepRange Down = Distances(Cy, Clip.Y1, Clip.Y2);
+  const int Top = R;
+  // Values v in 0..R whose squeeze lies within Down.
+  const StepRange Squeezed = {FirstWhere(Top, [&](int V) { return Squeeze(V) >= Down.First; }),
+                              FirstWhere(Top, [&](int V) { return Squeeze(V) > Down.Last; }) - 1};
+  // Steps x whose y lies within Values.
+  auto WhereY = [&](StepRange Values) {
+    return StepRange{FirstWhere(Top, [&](int Xs) { return CircleY(Xs, R) <= Values.Last; }),
+                     FirstWhere(Top, [&](int Xs) { return CircleY(Xs, R) < Values.First; }) - 1};
+  };
+  auto Meet = [](StepRange A, StepRange B) {
+    return StepRange{std::max(A.First, B.First), std::min(A.Last, B.Last)};
+  };
+  StepRange Upright = Meet(Across, WhereY(Squeezed));  // pixels (cx +- x, cy +- s(y))
+  StepRange Flat = Meet(Squeezed, WhereY(Across));     // pixels (cx +- y, cy +- s(x))
+  // The walk can only start where y still exceeds x, and its last step may have a
+  // y the formula does not give: from the last such start on, it walks to its end.
+  const int LastStart =
+      std::max(0, FirstWhere(Top, [&](int Xs) { return CircleY(Xs, R) <= Xs; }) - 1);
+  std::array<StepRange, 3> Ranges = {Upright, Flat, StepRange{LastStart, R}};
+  for (StepRange& Range : Ranges)
+    if (Range.First <= Range.Last) Range.First = std::min(Range.First, LastStart);
+  std::sort(Ranges.begin(), Ranges.end(),
+            [](const StepRange& A, const StepRange& B) { return A.First < B.First; });
+  // Merged, in order, the empty ones last.
+  std::array<StepRange, 3> Merged = {StepRange{1, 0}, StepRange{1, 0}, StepRange{1, 0}};
+  int Count = 0;
+  for (const StepRange& Range : Ranges) {
+    if (Range.First > Range.Last) continue;
+    if (Count > 0 && Range.First <= Merged[Count - 1].Last + 1)
+      Merged[Count - 1].Last = std::max(Merged[Count - 1].Last, Range.Last);
+    else
+      Merged[Count++] = Range;
+  }
+  return Merged;
+}
+
+}  // namespace
+
+void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
+  PixelRect Changed = NoPixels;
+  const int Reach = R < 0 ? -R : R;
+  // A circle wholly in the clip rectangle, as the program's are, needs no clipping.
+  const bool Inside = Cx - Reach >= Clip.X1 && Cx + Reach <= Clip.X2 &&
+                      Cy - Squeeze(Reach) >= Clip.Y1 && Cy + Squeeze(Reach) <= Clip.Y2;
+  // The eight pixels of step Dx, Dy: one in each octant, squeezed. Kept inline, as
+  // the program's circles all come here.
+  auto PlotEight = [&](int Dx, int Dy) __attribute__((always_inline)) {
+    const auto Put = [&](int X, int Y) __attribute__((always_inline)) {
+      if (Inside || InRect(Clip, X, Y)) Plot(X, Y, C, Changed);
+    };
+    const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
+    Put(Cx + Dx, Cy + Sy);
+    Put(Cx - Dx, Cy + Sy);
+    Put(Cx + Dx, Cy - Sy);
+    Put(Cx - Dx, Cy - Sy);
+    Put(Cx + Dy, Cy + Sx);
+    Put(Cx - Dy, Cy + Sx);
+    Put(Cx + Dy, Cy - Sx);
+    Put(Cx - Dy, Cy - Sx);
+  };
+  if (Cx + Reach < Clip.X1 || Cx - Reach > Clip.X2 || Cy + Squeeze(Reach) < Clip.Y1 ||
+      Cy - Squeeze(Reach) > Clip.Y2) {
+    // The outline misses the clip rectangle.
+  } else if (R <= 0) {
+    PlotEight(0, R);  // the walk's first pixels are its last
+  } else {
+    // A small circle is walked whole; a large one only where it may be seen.
+    constexpr int SmallRadius = 256;
+    const std::array<StepRange, 3> Ranges =
+        R <= SmallRadius
+            ? std::array<StepRange, 3>{StepRange{0, R}, StepRange{1, 0}, StepRange{1, 0}}
+            : VisibleCircleSteps(Clip, Cx, Cy, R);
+    for (const StepRange& Range : Ranges) {
+      if (Range.First > Range.Last) continue;
+      int Dx = Range.First, Dy = CircleY(Range.First, R);
+      long long D = CircleDecision(Dx, Dy, R);
+      for (;;) {
+        PlotEight(Dx, Dy);
+        if (Dx >= Dy || Dx >= Range.Last) break;
+        StepCircle(Dx, Dy, D);
+      }
+      if (Dx >= Dy) break;
+    }
+  }
+  MarkDirty(Changed);
+}
