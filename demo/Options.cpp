@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -29,8 +30,11 @@ bool ReadWhole(std::string_view Text, int& Value) {
 }
 
 // A decimal: digits with at most one point among them, nothing else (no sign, no
-// exponent). strtod rounds it to the nearest double; the program never sets a
-// locale, so its decimal point is '.'.
+// exponent), read as its first 19 significant digits over a power of ten. Up to
+// 15 significant digits both are exact, so the one division rounds to the nearest
+// double; beyond, it is within a unit of the last place. (The library's strtod
+// would do the same through long double arithmetic in software, which makes the
+// web page a sixth larger.)
 bool ReadDecimal(std::string_view Text, double& Value) {
   int Digits = 0, Points = 0;
   for (const char Character : Text) {
@@ -38,7 +42,26 @@ bool ReadDecimal(std::string_view Text, double& Value) {
     Points += Character == '.';
   }
   if (Digits == 0 || Points > 1 || Digits + Points != static_cast<int>(Text.size())) return false;
-  Value = std::strtod(std::string(Text).c_str(), nullptr);
+  std::uint64_t Mantissa = 0;
+  int Kept = 0, Exponent = 0;
+  bool AfterPoint = false;
+  for (const char Character : Text) {
+    if (Character == '.') {
+      AfterPoint = true;
+    } else if (Kept < 19 && (Mantissa > 0 || Character != '0')) {
+      Mantissa = Mantissa * 10 + static_cast<std::uint64_t>(Character - '0');
+      ++Kept;
+      if (AfterPoint) --Exponent;
+    } else if (Mantissa == 0) {
+      if (AfterPoint) --Exponent;  // a leading zero after the point
+    } else if (!AfterPoint) {
+      ++Exponent;  // a digit past the 19th, before the point
+    }
+  }
+  double Power = 1;
+  for (int Step = 0; Step < std::abs(Exponent); ++Step) Power *= 10;
+  const auto Whole = static_cast<double>(Mantissa);
+  Value = Exponent < 0 ? Whole / Power : Whole * Power;
   return true;
 }
 

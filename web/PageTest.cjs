@@ -191,10 +191,26 @@ async function SleepsFor(Page, Milliseconds) {
 
 // ---- The server and the browser
 
+// Besides the site: sizes.html, the page in a frame whose size a check sets, and
+// strict.html, the page under a course site's security policy that lets its
+// scripts run but not its program.
+const FrameHost = '<!doctype html><title>Sizes</title><link rel="icon" href="data:,"><style>body { margin: 0 } iframe { border: 0; position: absolute; left: 0; top: 0 }</style>' +
+  '<iframe id="frame" src="orbits.html" allow="fullscreen" width="320" height="480"></iframe>';
 function Serve(Root) {
   const Types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
   const Server = http.createServer((Request, Response) => {
     const Name = decodeURIComponent(new URL(Request.url, "http://x").pathname);
+    if (Name === "/sizes.html") {
+      Response.writeHead(200, { "Content-Type": "text/html" });
+      Response.end(FrameHost);
+      return;
+    }
+    if (Name === "/strict.html" || Name === "/stricter.html") {
+      const Policy = Name === "/strict.html" ? "script-src 'unsafe-inline'" : "script-src 'none'";
+      Response.writeHead(200, { "Content-Type": "text/html", "Content-Security-Policy": Policy });
+      fs.createReadStream(path.join(Root, "orbits.html")).pipe(Response);
+      return;
+    }
     const File = path.join(Root, Name === "/" ? "orbits.html" : path.normalize(Name));
     if (!File.startsWith(path.resolve(Root)) || !fs.existsSync(File) || !fs.statSync(File).isFile()) {
       Response.writeHead(404);
@@ -271,7 +287,7 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
 
   await CheckHelpAndButtons(Page, "on a wide window");
   const Shot = await Screenshot(Page, "1-title", [[1, 1], [639, 349], [79, 132], [538, 132], [300, 6], [300, 258], [300, 132]],
-    [[5, 350], [5, 690]]);
+    [[1195, 5], [1195, 695]]);
   const Rgb = (Index) => PaletteRgb[Index].join();
   const Aspect = Shot.Rect.Width / Shot.Rect.Height;
   Check(Math.abs(Aspect - 4 / 3) < 0.01 && Shot.Rect.Height >= 600, `the picture is 4:3 and large (${Math.round(Shot.Rect.Width)}x${Math.round(Shot.Rect.Height)})`);
@@ -442,13 +458,17 @@ async function CheckPace(Page) {
 function WaitForMessage(Page, Seconds = 10) {
   return WaitFor(Page, () => {
     const Text = document.getElementById("message").textContent;
-    return Text && document.body.innerText.trim() === Text.trim() ? Text : null;
+    const Again = document.getElementById("again-end");
+    const Rest = document.body.innerText.replace(Again && !Again.hidden ? Again.textContent : "", "")
+      .replace(document.querySelector("h1").textContent, "");
+    return Text && Rest.trim() === Text.trim() ? Text : null;
   }, Seconds);
 }
 
 async function CheckEnded(Page, Shot, What) {
   const Ended = await WaitForMessage(Page);
-  Check(Ended !== null && /ended/.test(Ended) && /[Rr]eload/.test(Ended), `${What}: the picture gives way to "${Ended}"`);
+  const Again = await RectOf(Page, "again-end");
+  Check(Ended !== null && /ended/.test(Ended) && Again !== null, `${What}: the picture gives way to "${Ended}" and Start again`);
   await Screenshot(Page, Shot, [], []);
 }
 
@@ -488,30 +508,33 @@ const Centre = (Box) => [(Box.Left + Box.Right) / 2, (Box.Top + Box.Bottom) / 2]
 const Overlaps = (A, B) => A.Left < B.Right - 0.5 && B.Left < A.Right - 0.5 && A.Top < B.Bottom - 0.5 && B.Top < A.Bottom - 0.5;
 const Inside = (A, B) => A.Left >= B.Left - 0.5 && A.Top >= B.Top - 0.5 && A.Right <= B.Right + 0.5 && A.Bottom <= B.Bottom + 0.5;
 
-// The help line and the four buttons: real buttons with names, at least 44 CSS
-// pixels each way, inside the window and off the picture.
-async function CheckHelpAndButtons(Page, Where) {
+// The help line and the controls: real buttons and choosers with names, at least
+// 44 CSS pixels each way where there is room (24, the least for a finger, where the
+// controls had to shrink), inside the window and off the picture.
+async function CheckHelpAndButtons(Page, Where, Least = 44) {
   const Layout = await Page.Evaluate(() => {
     const BoxOf = (Element) => { const R = Element.getBoundingClientRect(); return { Left: R.left, Top: R.top, Right: R.right, Bottom: R.bottom }; };
+    const Shown = (Element) => Element.getClientRects().length > 0;
     return {
       Window: { Left: 0, Top: 0, Right: innerWidth, Bottom: innerHeight },
       Picture: BoxOf(document.getElementById("picture")),
       Help: BoxOf(document.getElementById("help")),
       HelpText: document.getElementById("help").textContent,
-      Buttons: [...document.querySelectorAll("button")].map((B) => Object.assign(BoxOf(B), { Name: B.textContent, Type: B.type })),
+      Buttons: [...document.querySelectorAll("#bar button, #bar select")].filter(Shown)
+        .map((B) => Object.assign(BoxOf(B), { Name: B.labels && B.labels.length ? B.labels[0].textContent.split(/\s/)[0] : B.textContent, Type: B.type })),
     };
   });
   const { Window, Picture, Buttons } = Layout;
   const Names = Buttons.map((B) => B.Name).join(", ");
-  Check(Buttons.length === 4 && Buttons.every((B) => B.Type === "button") && /Next.*\bN\b/.test(Names) &&
-    /Clear.*\bC\b/.test(Names) && /Pause/.test(Names) && /End/.test(Names), `${Where}: buttons ${Names}`);
-  Check(Buttons.every((B) => B.Right - B.Left >= 44 && B.Bottom - B.Top >= 44),
-    `${Where}: every button is at least 44 CSS pixels each way (${Buttons.map((B) => `${Math.round(B.Right - B.Left)}x${Math.round(B.Bottom - B.Top)}`).join(" ")})`);
-  Check([...Buttons, Layout.Help].every((B) => !Overlaps(B, Picture) && Inside(B, Window)),
-    `${Where}: the buttons and the help lie inside the window (${Window.Right}x${Window.Bottom}), off the picture`);
-  Check(/[Tt]ap the picture/.test(Layout.HelpText) && /Num Lock/.test(Layout.HelpText) && /Break/.test(Layout.HelpText) &&
+  Check(["Next (N)", "Clear (C)", "Pause", "End", "Start again", "Scene", "Speed", "Keys", "Save picture"].every((Name) => Buttons.some((B) => B.Name === Name)) &&
+    Buttons.every((B) => /^(button|select-one)$/.test(B.Type)), `${Where}: controls ${Names}`);
+  Check(Buttons.every((B) => B.Right - B.Left >= Least && B.Bottom - B.Top >= Least),
+    `${Where}: every control is at least ${Least} CSS pixels each way (${Buttons.map((B) => `${Math.round(B.Right - B.Left)}x${Math.round(B.Bottom - B.Top)}`).join(" ")})`);
+  Check([...Buttons, Layout.Help].every((B) => (B.Right === B.Left || !Overlaps(B, Picture)) && Inside(B, Window)),
+    `${Where}: the controls and the help lie inside the window (${Window.Right}x${Window.Bottom}), off the picture`);
+  Check(/[Tt]ap the picture/.test(Layout.HelpText) && /Pause button or key/.test(Layout.HelpText) && /End button/.test(Layout.HelpText) &&
     /Next \(N\)/.test(Layout.HelpText) && /Clear \(C\)/.test(Layout.HelpText),
-    `${Where}: the help says how to start, go on, pause and end`);
+    `${Where}: the help says how to go on, and names the buttons and the Pause key`);
   Check(Inside(Picture, Window), `${Where}: the picture lies inside the window (${Math.round(Picture.Right - Picture.Left)}x${Math.round(Picture.Bottom - Picture.Top)})`);
   return { Picture, Buttons };
 }
@@ -686,9 +709,11 @@ function ReadmeFrame(Url) {
 async function EmbeddedInFrame(Engine, Url, Errors) {
   const Snippet = ReadmeFrame(Url);
   if (!Check(Snippet.includes(Url), "the README has an <iframe> snippet for orbits.html")) return;
+  // At /refused, the same frame without leave to go full screen.
   const Host = http.createServer((Request, Response) => {
     Response.writeHead(200, { "Content-Type": "text/html" });
-    Response.end(`<!doctype html><title>Course page</title><p>Your answer: <input id="answer"></p>${Snippet}` +
+    const Frame = Request.url === "/refused" ? Snippet.replace(/\s*allow="[^"]*"/, "") : Snippet;
+    Response.end(`<!doctype html><title>Course page</title><link rel="icon" href="data:,"><p>Your answer: <input id="answer"></p>${Frame}` +
       '<script>document.querySelector("iframe").addEventListener("load", () => { window.FrameLoaded = true; });</script>');
   });
   await new Promise((Resolve) => Host.listen(0, "127.0.0.1", Resolve));
@@ -708,10 +733,13 @@ async function EmbeddedInFrame(Engine, Url, Errors) {
     const Answer = await Page.Evaluate(() => document.getElementById("answer").value);
     Check(Answer === "abc x" && TitleIsUp(await ReadPicture(Frame)),
       `typing into the host page's field goes there ("${Answer}"), not to the program`);
-    // A click on the frame's help line, in the host page's pixels.
+    Check(/allow="fullscreen"/.test(Snippet) && (await RectOf(Frame, "full")) !== null,
+      "the README's frame allows full screen, and the page in it shows its Full screen button");
+    // A click on the frame beside the picture (or on its help line), in the host
+    // page's pixels.
     const FrameBox = await Page.Evaluate(() => { const R = document.querySelector("iframe").getBoundingClientRect(); return [R.left, R.top]; });
-    const Help = await RectOf(Frame, "help");
-    const [X, Y] = Centre(Help);
+    const Beside = await RectOf(Frame, "picture");
+    const [X, Y] = Beside.Left >= 4 ? [Beside.Left / 2, Beside.Top + 10] : Centre(await RectOf(Frame, "help"));
     await Page.Click(FrameBox[0] + X, FrameBox[1] + Y);
     await Page.Press("x");
     Check((await WaitForPicture(Frame, CaptionIsUp, 10)) !== null, "after a click in the frame its keys go to the program");
@@ -726,6 +754,12 @@ async function EmbeddedInFrame(Engine, Url, Errors) {
     Check(Scene !== null && (await WaitForPicture(Frame, CaptionIsUp, 10)) !== null &&
       (await Page.Evaluate(() => document.getElementById("answer").value)) === "abc x",
     "a click on the picture in the frame is a key and takes the keys: N goes to scene 2");
+    const Refused = await OpenPage(Engine, `http://127.0.0.1:${Host.address().port}/refused`);
+    await WaitFor(Refused, () => window.FrameLoaded || null, 20);
+    const InRefused = await Refused.InFrame("iframe");
+    Check((await WaitForPicture(InRefused, TitleIsUp, 20)) !== null && (await RectOf(InRefused, "full")) === null,
+      "in a frame that does not allow full screen, the Full screen button is not shown");
+    await ClosePage(Refused, Errors);
   } finally {
     await ClosePage(Page, Errors);
     Host.close();
@@ -779,9 +813,372 @@ async function AccessibilityTree(Engine, Url, Errors) {
   const Ended = await WaitForMessage(Page);
   const Status = await Page.Evaluate(() => document.getElementById("message").getAttribute("role"));
   Check(Status === "status" && /The program has ended/.test(Ended || "") &&
-    !(await Page.Evaluate(() => [...document.querySelectorAll("button")].some((B) => B.offsetParent !== null))),
-  `the end is announced in a status line, the buttons gone ("${Ended}")`);
+    (await Page.Evaluate(() => [...document.querySelectorAll("button")].filter((B) => B.getClientRects().length > 0).map((B) => B.id).join())) === "again-end",
+  `the end is announced in a status line, the buttons gone but Start again ("${Ended}")`);
   await ClosePage(Page, Errors);
+}
+
+// ---- Every size and zoom, printing
+
+// Window sizes in device pixels, portrait and landscape, phone to 4K, and browser
+// zooms: at zoom Z a window of W x H device pixels is W/Z x H/Z CSS pixels of
+// Z device pixels each, which is how the page in a frame of that size, told of
+// that scale, sees it.
+const Windows = [[320, 480], [480, 320], [360, 640], [640, 360], [390, 844], [844, 390], [768, 1024], [1024, 768],
+  [1024, 600], [1280, 800], [1366, 768], [1440, 900], [1280, 1024], [1920, 1080], [2560, 1440], [3840, 2160]];
+const Zooms = [1, 1.25, 1.5, 2, 3, 4];
+
+// Lays the page out in the frame at each size: the picture's box, each control's
+// and the window's, in CSS pixels.
+const LayOut = (Page, Cases) => Page.Evaluate(async (Cases) => {
+  const Frame = document.getElementById("frame"), Inner = Frame.contentWindow, Document = Inner.document;
+  const Frames = () => new Promise((Resolve) => requestAnimationFrame(() => requestAnimationFrame(Resolve)));
+  const Box = (Element) => { const R = Element.getBoundingClientRect(); return { Left: R.left, Top: R.top, Right: R.right, Bottom: R.bottom }; };
+  const Rows = [];
+  for (const [Width, Height, Zoom] of Cases) {
+    Inner.devicePixelRatio = Zoom;
+    Frame.style.width = Width / Zoom + "px";
+    Frame.style.height = Height / Zoom + "px";
+    await Frames();
+    Inner.dispatchEvent(new Inner.Event("resize"));
+    const Bar = Document.getElementById("bar");
+    const Scale = (Number(Bar.style.zoom) || 1) * (parseFloat(Bar.style.fontSize) || 15) / 15;
+    const Controls = [...Document.querySelectorAll("#bar button, #bar select, #bar p, #exit")]
+      .filter((Element) => Element.getClientRects().length > 0).map((Element) => Object.assign(Box(Element), { Name: Element.id || Element.textContent }));
+    Rows.push({ Width, Height, Zoom, Window: Box(Document.documentElement),
+      Picture: Box(Document.getElementById("picture")), Controls, Scale,
+      Side: Document.body.classList.contains("side"), Brief: Document.getElementById("bar").classList.contains("brief") });
+  }
+  return Rows;
+}, Cases);
+
+async function LayoutAtSizes(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url + "sizes.html");
+  const Up = await WaitFor(Page, () => {
+    const Inner = document.getElementById("frame").contentWindow;
+    return Inner.OrbitsPage && Inner.OrbitsPage.Started() ? true : null;
+  }, 20);
+  if (!Check(Up !== null, "sizes: the page starts in a frame")) return ClosePage(Page, Errors);
+  const Rows = await LayOut(Page, Windows.flatMap(([Width, Height]) => Zooms.map((Zoom) => [Width, Height, Zoom])));
+  const Faults = { Outside: [], Small: [], Shape: [], Smaller: [] };
+  const Lines = [];
+  let Before = null;
+  for (const Row of Rows) {
+    const { Picture, Window, Zoom } = Row;
+    const Case = `${Row.Width}x${Row.Height} at ${Zoom * 100} %`;
+    const Width = Picture.Right - Picture.Left, Height = Picture.Bottom - Picture.Top;
+    const Largest = Math.min(Window.Right, Window.Bottom * 4 / 3);
+    const Out = Row.Controls.find((C) => !Inside(C, Window) || Overlaps(C, Picture));
+    if (!Inside(Picture, Window) || Out)
+      Faults.Outside.push(`${Case}${Out ? ` (${Out.Name.slice(0, 12)} at ${[Out.Left, Out.Top, Out.Right, Out.Bottom].map(Math.round).join(",")})` : ""}`);
+    if (Width < 0.75 * Largest - 0.5) Faults.Small.push(`${Case} (${Width.toFixed(1)} of ${Largest.toFixed(1)})`);
+    if (Math.abs(Width - Height * 4 / 3) > 1.5 / Zoom + 0.01) Faults.Shape.push(`${Case} (${Width.toFixed(1)}x${Height.toFixed(1)})`);
+    // In device pixels, against the same window at the zoom before.
+    if (Before && Before.Width === Row.Width && Before.Height === Row.Height && Width * Zoom < Before.Device - 2)
+      Faults.Smaller.push(`${Case} (${Math.round(Width * Zoom)}, ${Math.round(Before.Device)} before)`);
+    Before = { Width: Row.Width, Height: Row.Height, Device: Width * Zoom };
+    Lines.push(`${Case.padEnd(20)} picture ${Math.round(Width * Zoom)}x${Math.round(Height * Zoom)} device pixels, ` +
+      `${Math.round(100 * Width / Largest)} % of the largest; controls ${Row.Side ? "beside" : "below"} at ${(Row.Scale * Zoom * 100).toFixed(0)} % of their size` +
+      `${Row.Brief ? ", no help line" : ""}`);
+  }
+  fs.writeFileSync(path.join(ShotsDir, Current.Name, "sizes.txt"), Lines.join("\n") + "\n");
+  const Said = (List) => (List.length ? `: ${List.slice(0, 6).join(", ")}${List.length > 6 ? ` and ${List.length - 6} more` : ""}` : "");
+  Check(Faults.Outside.length === 0, `sizes: at all ${Rows.length} sizes and zooms the picture and every control lie inside the window, off the picture${Said(Faults.Outside)}`);
+  Check(Faults.Shape.length === 0, `sizes: the picture is 4:3 at every size${Said(Faults.Shape)}`);
+  Check(Faults.Small.length === 0, `sizes: the picture is at least three quarters of the largest 4:3 box that fits${Said(Faults.Small)}`);
+  Check(Faults.Smaller.length === 0, `sizes: zooming in never makes the picture smaller${Said(Faults.Smaller)} (see sizes.txt)`);
+
+  // Printed on an A4 page (794 CSS pixels across): the picture alone, whole and
+  // 4:3, across the page. The print style is made the page's own for the while.
+  const Printed = await Page.Evaluate(async () => {
+    const Frame = document.getElementById("frame"), Inner = Frame.contentWindow, Document = Inner.document;
+    Inner.devicePixelRatio = 1;
+    Frame.style.width = "794px";
+    Frame.style.height = "1123px";
+    const Rules = [...Document.styleSheets].flatMap((Sheet) => [...Sheet.cssRules]).filter((Rule) => Rule.media && Rule.media.mediaText === "print");
+    Rules.forEach((Rule) => { Rule.media.mediaText = "all"; });
+    await new Promise((Resolve) => requestAnimationFrame(Resolve));
+    const R = Document.getElementById("picture").getBoundingClientRect();
+    const Shown = [...Document.querySelectorAll("button, select, p, dialog")].filter((Element) => Element.getClientRects().length > 0 && Element.textContent.trim());
+    Rules.forEach((Rule) => { Rule.media.mediaText = "print"; });
+    return { Rules: Rules.length, Left: R.left, Right: R.right, Width: R.width, Height: R.height, Shown: Shown.map((Element) => Element.id || Element.tagName) };
+  });
+  Check(Printed.Rules > 0 && Printed.Left >= -0.5 && Printed.Right <= 794.5 && Printed.Width >= 790 &&
+    Math.abs(Printed.Width - Printed.Height * 4 / 3) < 1 && Printed.Shown.length === 0,
+  `printed, the picture alone lies across the page, whole and 4:3 (${Printed.Left.toFixed(0)} to ${Printed.Right.toFixed(0)} of 794, ` +
+    `${Printed.Width.toFixed(0)}x${Printed.Height.toFixed(0)}${Printed.Shown.length ? `; also ${Printed.Shown.join(", ")}` : ""})`);
+  await ClosePage(Page, Errors);
+
+  // As users see it: a few windows in the engine's own screenshots.
+  for (const [Width, Height, Scale] of [[1280, 800, 1], [1024, 600, 1], [640, 400, 2], [320, 200, 4], [360, 640, 1]]) {
+    const Shot = await OpenPage(Engine, Url, { Width, Height, Scale });
+    if (Check((await WaitForPicture(Shot, TitleIsUp, 20)) !== null, `the title comes up at ${Width}x${Height} CSS pixels of ${Scale}`))
+      await Screenshot(Shot, `sizes-${Width}x${Height}-${Scale}`, [], []);
+    await ClosePage(Shot, Errors);
+  }
+}
+
+// ---- The controls around the picture at a laptop's size
+
+// axe-core's findings in the page, as "rule: where" lines.
+async function Accessible(Page, Where) {
+  const Source = fs.readFileSync(path.join(ModulesDir, "axe-core", "axe.min.js"), "utf8");
+  const Found = await Page.Evaluate(async (Source) => {
+    if (!window.axe) (0, eval)(Source);
+    const Result = await window.axe.run(document, { resultTypes: ["violations"] });
+    return Result.violations.map((V) => `${V.id}: ${V.nodes.map((N) => N.target.join(" ")).slice(0, 3).join(", ")}`);
+  }, Source);
+  Check(Found.length === 0, `axe-core finds nothing ${Where}${Found.length ? ` (${Found.join("; ")})` : ""}`);
+}
+
+// Relative luminance and contrast, as the accessibility guidelines define them.
+function Luminance([R, G, B]) {
+  const Linear = (C) => (C /= 255) <= 0.03928 ? C / 12.92 : ((C + 0.055) / 1.055) ** 2.4;
+  return 0.2126 * Linear(R) + 0.7152 * Linear(G) + 0.0722 * Linear(B);
+}
+const Contrast = (A, B) => { const [L1, L2] = [Luminance(A), Luminance(B)].sort((X, Y) => Y - X); return (L1 + 0.05) / (L2 + 0.05); };
+
+const SaidText = (Page, Id = "said") => Page.Evaluate((Id) => document.getElementById(Id).textContent, Id);
+
+async function PageControls(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url, { Width: 1280, Height: 800 });
+  const Click = async (Id) => Page.Click(...Centre(await RectOf(Page, Id)));
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "controls: the title comes up at 1280x800")) return ClosePage(Page, Errors);
+  const { Picture } = await CheckHelpAndButtons(Page, "a laptop's window of 1280x800");
+  Check(Math.round(Picture.Bottom - Picture.Top) === 800, `at 1280x800 the picture takes the whole height (${Math.round(Picture.Bottom - Picture.Top)})`);
+  await Accessible(Page, "on the title");
+
+  // The focus ring on the picture, reached by Tab.
+  await Page.Evaluate(() => document.activeElement && document.activeElement.blur());
+  await Page.Press("Tab");
+  const Ring = await Page.Evaluate(() => {
+    const Canvas = document.getElementById("picture"), Style = getComputedStyle(Canvas);
+    return { Focused: document.activeElement === Canvas, Colour: Style.outlineColor, Style: Style.outlineStyle, Width: parseFloat(Style.outlineWidth) };
+  });
+  const Colour = (Ring.Colour.match(/[0-9.]+/g) || []).slice(0, 3).map(Number);
+  const Against = [Contrast(Colour, PaletteRgb[LightBlue]), Contrast(Colour, [0, 0, 0])];
+  Check(Ring.Focused && Ring.Style === "solid" && Ring.Width >= 2 && Against.every((C) => C >= 3),
+    `Tab brings the focus to the picture, with a ring of ${Ring.Width}px ${Ring.Colour}: ${Against.map((C) => C.toFixed(1)).join(" and ")} to 1 against light blue and black`);
+
+  // The keys help: focus in, keys stay out of the program, Escape back.
+  await Click("keys-open");
+  const KeysText = await WaitFor(Page, () => {
+    const Dialog = document.getElementById("keys");
+    return Dialog.open && Dialog.contains(document.activeElement) ? Dialog.innerText : null;
+  }, 5);
+  if (Check(KeysText !== null, "the Keys button opens the keys help, the focus in it")) {
+    const Ways = [/any key/i, /tap/i, /\bN\b.*Next/, /hold.*\bC\b.*Clear/i, /Pause.*key.*Num Lock.*Pause button/, /Break.*End button/,
+      /Scene chooser/, /Speed chooser/, /#scene=/, /#speed=/, /Full screen/, /Save picture/, /MIT licence/];
+    const Missing = Ways.filter((Way) => !Way.test(KeysText.replace(/\s+/g, " ")));
+    Check(Missing.length === 0, `the keys help lists every way to do each action, and the licence${Missing.length ? ` (not ${Missing.join(" ")})` : ""}`);
+    await Accessible(Page, "with the keys help open");
+    // Not Enter or Space, which press the button that has the focus.
+    for (const Key of ["n", "x", "c", "1"]) await Page.Press(Key);
+    await Sleep(500);
+    Check(TitleIsUp(await ReadPicture(Page)), "keys typed in the keys help never reach the program: the title stays");
+    await Page.Press("Escape");
+    const Back = await WaitFor(Page, () => (!document.getElementById("keys").open ? document.activeElement.id : null), 5);
+    Check(Back === "keys-open", `Escape closes the keys help and gives the focus back to its button (${Back})`);
+  }
+
+  // Scene 1: the caption is said, then what the orbit shows instead of it.
+  await Click("picture");
+  if (!Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, "controls: a click brings the caption")) return ClosePage(Page, Errors);
+  await Accessible(Page, "on a caption");
+  await Click("picture");
+  const Orbit = await WaitFor(Page, () => { const Text = document.getElementById("said").textContent; return /ellipse/.test(Text) ? Text : null; }, 10);
+  Check(Orbit !== null && !/focal points/.test(Orbit) && Orbit.split(/\.\s|\.$/).filter((S) => S.trim()).length === 1,
+    `when the orbit starts, the live region says in one sentence what it shows, instead of the caption ("${Orbit}")`);
+  await Accessible(Page, "in a scene");
+  await Sleep(1000);
+  Check((await SaidText(Page)) === Orbit && (await SaidText(Page, "news")) === "", "nothing else is said during the orbit");
+  await Page.Press("Pause");
+  const Paused = await WaitFor(Page, () => document.getElementById("news").textContent || null, 5);
+  await Page.Press("x");
+  const GoneOn = await WaitFor(Page, () => { const Text = document.getElementById("news").textContent; return /Going on/.test(Text) ? Text : null; }, 5);
+  Check(/Paused/.test(Paused || "") && GoneOn !== null, `the Pause key's pause is said ("${Paused}"), and the going on ("${GoneOn}")`);
+
+  // Save picture, paused so that the picture stays as it is: 1280x960, each pixel
+  // the picture's pixel under it, named after the screen.
+  await Click("pause");
+  await Sleep(300);
+  await Page.Evaluate(() => {
+    window.OrbitsSaved = null;
+    HTMLAnchorElement.prototype.click = function () { if (this.download) window.OrbitsSaved = { Name: this.download, Href: this.href }; };
+  });
+  await Click("save");
+  const Saved = await WaitFor(Page, async () => {
+    if (!window.OrbitsSaved) return null;
+    const Png = await createImageBitmap(await (await fetch(window.OrbitsSaved.Href)).blob());
+    const Drawn = document.createElement("canvas");
+    Drawn.width = Png.width;
+    Drawn.height = Png.height;
+    Drawn.getContext("2d").drawImage(Png, 0, 0);
+    const Out = new Uint32Array(Drawn.getContext("2d").getImageData(0, 0, Png.width, Png.height).data.buffer);
+    const Canvas = document.getElementById("picture");
+    const In = new Uint32Array(Canvas.getContext("2d").getImageData(0, 0, 640, 350).data.buffer);
+    let Wrong = 0;
+    for (let Y = 0; Y < Png.height; Y++)
+      for (let X = 0; X < Png.width; X++) if (Out[Y * Png.width + X] !== In[Math.floor(Y * 350 / 960) * 640 + Math.floor(X / 2)]) Wrong++;
+    return { Name: window.OrbitsSaved.Name, Width: Png.width, Height: Png.height, Wrong };
+  }, 10);
+  Check(Saved !== null && Saved.Name === "orbits-scene-1.png" && Saved.Width === 1280 && Saved.Height === 960 && Saved.Wrong === 0,
+    `Save picture downloads ${Saved && Saved.Name}, ${Saved && Saved.Width}x${Saved && Saved.Height}, each pixel the picture's (${Saved && Saved.Wrong} differ)`);
+  await Click("pause");
+
+  // Full screen: the picture alone, 4:3, as large as the screen; Escape and the
+  // Exit button come back.
+  const FullShown = (await RectOf(Page, "full")) !== null;
+  const IsFull = () => Page.Evaluate(() => !!(document.fullscreenElement || document.webkitFullscreenElement));
+  if (Check(FullShown, "the Full screen button is shown in a window that allows it")) {
+    await Click("full");
+    const Full = await WaitFor(Page, () => (document.fullscreenElement || document.webkitFullscreenElement) ? true : null, 5);
+    if (Full === null) {
+      Engine.Notes.add("its driver's browser refuses full screen: full screen is not checked");
+    } else {
+      await Sleep(300);
+      const Alone = await Page.Evaluate(() => {
+        const R = document.getElementById("picture").getBoundingClientRect();
+        const Exit = document.getElementById("exit").getBoundingClientRect();
+        return { Width: R.width, Height: R.height, Largest: Math.min(innerWidth, innerHeight * 4 / 3), Bar: document.getElementById("bar").getClientRects().length, Exit: Exit.width };
+      });
+      Check(Alone.Bar === 0 && Alone.Exit >= 24 && Math.abs(Alone.Width - Alone.Height * 4 / 3) < 1 && Alone.Width >= Alone.Largest - 1,
+        `full screen shows the picture alone, 4:3 and as large as it allows (${Math.round(Alone.Width)}x${Math.round(Alone.Height)}), and an Exit button`);
+      await Screenshot(Page, "full-screen", [], []);
+      await Page.Press("Escape");
+      let Left = await WaitFor(Page, () => (document.fullscreenElement || document.webkitFullscreenElement) ? null : true, 5);
+      if (Left === null) {
+        Engine.Notes.add("its driver's Escape does not reach full screen: the way back is checked by the Exit button only");
+        await Click("exit");
+        Left = await WaitFor(Page, () => (document.fullscreenElement || document.webkitFullscreenElement) ? null : true, 5);
+        Check(Left !== null, "the Exit button leaves full screen");
+      } else {
+        Check(true, "Escape leaves full screen");
+        await WaitFor(Page, () => (document.getElementById("full").getClientRects().length ? true : null), 5);
+        await Click("full");
+        if (await WaitFor(Page, () => (document.fullscreenElement || document.webkitFullscreenElement) ? true : null, 5)) {
+          await Sleep(300);
+          await Click("exit");
+          Check((await WaitFor(Page, () => (document.fullscreenElement || document.webkitFullscreenElement) ? null : true, 5)) !== null,
+            "the Exit button leaves full screen");
+        }
+      }
+      // Once the window is its own size again and the page laid out for it.
+      await WaitFor(Page, () => (document.getElementById("next").getClientRects().length && innerHeight === 800 &&
+        Math.round(document.getElementById("picture").getBoundingClientRect().height) === 800 ? true : null), 5);
+      const Back = await CheckHelpAndButtons(Page, "back from full screen");
+      Check(!(await IsFull()) && Math.round(Back.Picture.Bottom - Back.Picture.Top) === 800, "back from full screen, the page is as it was");
+    }
+  }
+
+  // The end, then Start again: the title once more, in place.
+  await Click("end");
+  await WaitFor(Page, () => (/Hit any key/.test(document.getElementById("said").textContent) ? true : null), 10);
+  await Sleep(700);
+  await Click("picture");
+  await CheckEnded(Page, "controls-ended", "controls: a click after End ends the program");
+  await Accessible(Page, "at the end");
+  await Click("again-end");
+  Check((await AcrossReload(() => WaitForPicture(Page, TitleIsUp, 1))) !== null, "after the end, Start again brings the title back in place");
+  await ClosePage(Page, Errors);
+}
+
+// ---- Where to start and how fast
+
+// Waits as Wait does across the page's loading afresh, in which the page can
+// vanish under a look into it.
+async function AcrossReload(Wait, Seconds = 20) {
+  for (const Until = Date.now() + Seconds * 1000; Date.now() < Until; await Sleep(200)) {
+    try {
+      const Value = await Wait();
+      if (Value !== null) return Value;
+    } catch (_) {}
+  }
+  return null;
+}
+
+// The program's passes a second over a second and a half of an orbit. A busy
+// machine can cost a window some passes (the clock lets a stall go): up to three
+// are tried, until one comes within 4 % of Expected.
+async function PassRate(Page, Expected) {
+  let Rate = 0;
+  for (let Try = 0; Try < 3 && Math.abs(Rate - Expected) > Expected * 0.04; Try++) {
+    const [Polls1, At1] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+    await Sleep(1500);
+    const [Polls2, At2] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+    Rate = (Polls2 - Polls1) * 1000 / (At2 - At1);
+  }
+  return Rate;
+}
+
+async function StartAndSpeed(Engine, Url, Errors) {
+  const Choice = (Page) => Page.Evaluate(() => [document.getElementById("scene").value, document.getElementById("speed").value, location.hash]);
+  // The change comes once the look into the page is over: it may load the page afresh.
+  const Choose = (Page, Id, Value) => Page.Evaluate((Id, Value) => {
+    const Chooser = document.getElementById(Id);
+    Chooser.value = Value;
+    setTimeout(() => Chooser.dispatchEvent(new Event("change", { bubbles: true })), 0);
+  }, Id, Value);
+  // Not understood: said, and the usual start.
+  for (const Fragment of ["#scene=9", "#speed=0.01", "#scene=2&pace=3", "#scene=2&speed=fast"]) {
+    const Page = await OpenPage(Engine, Url + Fragment);
+    const Title = await WaitForPicture(Page, TitleIsUp, 20);
+    const Notice = await Page.Evaluate(() => { const N = document.getElementById("notice"); return N.hidden ? "" : N.textContent; });
+    Check(Title !== null && Notice.includes(Fragment) && /starts as usual/.test(Notice),
+      `"${Fragment}" is not understood: the page says so ("${Notice}") and the title comes up as usual`);
+    await ClosePage(Page, Errors);
+  }
+  // A speed the chooser lacks: one of its own, and the usual title.
+  const Odd = await OpenPage(Engine, Url + "#speed=0.3");
+  Check((await WaitForPicture(Odd, TitleIsUp, 20)) !== null && (await Choice(Odd)).join() === "0,0.3,#speed=0.3",
+    `#speed=0.3 starts at the title, the speed chooser showing 0.3 (${(await Choice(Odd)).join()})`);
+  await ClosePage(Odd, Errors);
+  // Scene 3 at a quarter speed: its caption first, then its orbit a quarter as fast;
+  // the speed changes while it runs.
+  const Page = await OpenPage(Engine, Url + "#scene=3&speed=0.25");
+  const First = await WaitFor(Page, () => { const Text = document.getElementById("said").textContent; return /sweeps out/.test(Text) ? Text : null; }, 20);
+  const Picture = await ReadPicture(Page);
+  Check(First !== null && CaptionIsUp(Picture) && !TitleIsUp(Picture) && (await Choice(Page)).join() === "3,0.25,#scene=3&speed=0.25",
+    "#scene=3&speed=0.25 starts at the caption of scene 3, the choosers showing scene 3 and a quarter speed");
+  await Page.Press("x");
+  await WaitFor(Page, () => (/Scene 3/.test(document.getElementById("said").textContent) ? true : null), 10);
+  const Quarter = await PassRate(Page, 1250);
+  await Choose(Page, "speed", "1");
+  await Sleep(300);
+  const Normal = await PassRate(Page, 5000);
+  Check(Math.abs(Quarter - 1250) <= 50 && Math.abs(Normal - 5000) <= 200 && (await Choice(Page))[2] === "#scene=3",
+    `a quarter speed runs ${Quarter.toFixed(0)} passes a second; chosen while the orbit runs, normal speed ${Normal.toFixed(0)}`);
+  // The scene chooser starts again there; Start again keeps the choice.
+  await Choose(Page, "scene", "2");
+  const Second = await AcrossReload(() => WaitFor(Page, () => { const Text = document.getElementById("said").textContent; return /comets often/.test(Text) ? location.hash : null; }, 1));
+  Check(Second === "#scene=2", `the scene chooser starts the program again at the caption of scene 2 (${Second})`);
+  await ClosePage(Page, Errors);
+
+  // From a disk: the scene in the address, Start again, the title chosen.
+  const Disk = await OpenPage(Engine, FileUrl(PageFile()) + "#scene=2");
+  const OnDisk = await WaitFor(Disk, () => (/comets often/.test(document.getElementById("said").textContent) ? true : null), 20);
+  await Disk.Press("x");
+  await WaitForPicture(Disk, SceneIsUp, 10);
+  await Disk.Click(...Centre(await RectOf(Disk, "again")));
+  await Sleep(500);
+  const Again = await AcrossReload(() => WaitFor(Disk, () => (/comets often/.test(document.getElementById("said").textContent) ? true : null), 1));
+  await Choose(Disk, "scene", "0");
+  const Title = await AcrossReload(() => WaitForPicture(Disk, TitleIsUp, 1));
+  Check(OnDisk !== null && Again !== null && Title !== null,
+    "from a disk, #scene=2 starts at scene 2, Start again starts there again, and the title chosen starts at the title");
+  await ClosePage(Disk, Errors);
+}
+
+// Under a course site's security policy that forbids the program, or every
+// script: named as such.
+async function PolicyForbids(Engine, Url) {
+  for (const [Name, What, Expected] of [["strict.html", "the program", /security policy/], ["stricter.html", "its scripts", /scripts/]]) {
+    const Page = await OpenPage(Engine, Url + Name);
+    const Message = await WaitForMessage(Page, 15);
+    Check(Message !== null && Expected.test(Message) && /your computer/.test(Message) && !/damaged/.test(Message),
+      `under a security policy that forbids ${What} the page says so ("${Message}")`);
+    await Page.Close();  // the policy's own reports are errors
+  }
 }
 
 // ---- Opened from a file, and when it cannot start
@@ -899,7 +1296,7 @@ async function CheckEngine(Name, Url) {
   const Errors = [], Crashes = [];
   try {
     const Runs = [TitleCaptionScenes, BreakOnTitle, FromFile, TouchSession, PhoneSideways, PauseAndEndButtons,
-      EmbeddedInFrame, AccessibilityTree];
+      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed];
     const Only = (process.env.ORBITS_PAGE_CHECKS || "").split(/[\s,]+/).filter(Boolean);
     for (const Run of Runs) {
       if (Only.length > 0 && !Only.includes(Run.name)) continue;
@@ -921,6 +1318,7 @@ async function CheckEngine(Name, Url) {
     if (Only.length === 0 || Only.includes("BreakOnTitle")) await BlankPage(Engine);
     Check(Errors.length === 0, "no errors on the page" + (Errors.length ? `: ${Errors.slice(0, 3).join("; ")}` : ""));
     if (Only.length === 0 || Only.includes("StartErrors")) await StartErrors(Engine);
+    if (Only.length === 0 || Only.includes("StartErrors")) await PolicyForbids(Engine, Url);
   } catch (Error) {
     Check(false, `the checks run to the end (${Error.stack || Error})`);
   } finally {

@@ -35,6 +35,10 @@ long long Polls, Presents, Wakes;
 // The program has waited since it last wrote text: its next text begins a new screen.
 bool NewScreen = true;
 bool ShownPaused;  // what the page's Pause button last showed
+// Polls in a row with drawing between them since the last text: the second is an
+// orbit under way (a key wait polls once after its screen, then only polls).
+int BusyPolls;
+bool InOrbit;
 
 // clang-format off
 EM_JS(int, PageOpen, (const std::uint32_t* Pixels, int Width, int Height), {
@@ -58,6 +62,9 @@ EM_JS(int, PageTakeKey, (char* Code, int CodeBytes, char32_t* Key, int KeyBytes)
 // Text as UTF-8; Fresh: it begins a new screen, replacing what the page holds.
 EM_JS(void, PagePrinted, (int Row, const char* Text, int Fresh), {
   OrbitsPage.Printed(Row, UTF8ToString(Text), Fresh);
+});
+EM_JS(void, PageOrbit, (), {
+  OrbitsPage.Orbit();
 });
 EM_JS(void, PagePaused, (int Paused), {
   OrbitsPage.Paused(Paused);
@@ -136,6 +143,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double WebPolls() { return static_cast<double>(P
 extern "C" EMSCRIPTEN_KEEPALIVE double WebPresents() { return static_cast<double>(Presents); }
 extern "C" EMSCRIPTEN_KEEPALIVE double WebWakes() { return static_cast<double>(Wakes); }
 
+// The page's speed chooser: the orbit clock at Factor times its pace, at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { FrontSetSpeed(Factor); }
+
 void FrontClearTextScreen() {}
 
 void FrontOpen() {
@@ -163,6 +173,12 @@ void FrontPump() {
 void FrontPolled(bool Idle) {
   if (!Open) return;
   ++Polls;
+  BusyPolls = Idle ? 0 : BusyPolls + 1;
+  if (BusyPolls == 2 && !InOrbit) {
+    InOrbit = true;
+    NewScreen = true;
+    PageOrbit();
+  }
   // A key wait with nothing pending: the clock restarts by itself once the
   // program draws again, as after any stall.
   if (Idle && KeysWaiting() == 0 && !RequestPending) {
@@ -181,6 +197,8 @@ void FrontSleep(int Milliseconds) {
 }
 
 void FrontPrinted(int Row, std::string_view Text) {
+  BusyPolls = 0;
+  InOrbit = false;
   const std::string Utf8 = Cp437ToUtf8(Text);
   PagePrinted(Row, Utf8.c_str(), NewScreen ? 1 : 0);
   NewScreen = false;
