@@ -3,16 +3,18 @@
 // same rectangles, at the same times, in the same kind of window surface. The
 // floor runs at the same time as the program, in a second X server, showing the
 // frames the program showed in the run before and getting the same keys, so that
-// both see the same load on the machine. Each phase gives the CPU of both (in %
-// of one core) and the median of the runs' ratios; then the time from a key (an
+// both see the same load on the machine. The floor writes the window pixels that
+// the window front wrote, as it does, with plain stores into the window surface. Each phase gives
+// the CPU of both (in % of one core), the median of the runs' ratios and of their
+// differences; then the time from a key (an
 // X test key event) to the first window pixel it changes, for the title's key and
 // for "c" in an orbit, beside the floor showing the same change.
 //
-// Run by hand: build/bench/window_bench [RUNS] (default 5; the figures are the
-// medians over the runs, the key times the median and 95th percentile of all
-// presses). Needs Xvfb and xdotool. The program and the floor run in child
-// processes (this same executable, started again), with their counters and the
-// program's frames in memory shared with this process.
+// Run by hand: build/bench/window_bench [RUNS] [WIDTHxHEIGHT] (default 5 runs, in
+// the program's own window size; the figures are the medians over the runs, the
+// key times the median and 95th percentile of all presses). Needs Xvfb and xdotool. The program and
+// the floor run in child processes (this same executable, started again), with their counters and
+// the program's frames in memory shared with this process.
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -41,6 +43,7 @@
 #include <vector>
 
 #include "Course.h"
+#include "Pace.h"
 #include "ProgramPath.h"
 #include "WindowCounters.h"
 
@@ -71,15 +74,35 @@ struct Shared {
   int Writing = 0, Replaying = 1;
   std::atomic<double> LoggedStart{0};
   std::atomic<double> FloorStart{0};
-  // The rectangles the floor shows at each key press, alternately in grey and black.
-  int KeyRectCount = 0;
+  // The rectangles the floor writes and shows at each key press, alternately in
+  // grey and black.
+  int KeyWriteCount = 0, KeyRectCount = 0;
+  SDL_Rect KeyWrites[1 << 16];
   SDL_Rect KeyRects[1024];
 };
+
+void ClearLog(WindowFrameLog& Log) {
+  Log.Frames.store(0);
+  Log.Rects = Log.Writes = 0;
+  Log.Full = false;
+}
 
 constexpr const char* ProgramTitle = "Motion of planets and comets";
 constexpr const char* FloorTitle = "Floor";
 
 // ---- The floor: a minimal loop that shows rectangles
+
+// Plain stores, as the window front writes the picture into the window surface.
+void Fill(SDL_Surface* Surface, const SDL_Rect& Rect, Uint32 Colour) {
+  const SDL_Rect Whole = {0, 0, Surface->w, Surface->h};
+  SDL_Rect Clipped;
+  if (!SDL_IntersectRect(&Rect, &Whole, &Clipped)) return;
+  auto* Pixels = static_cast<Uint8*>(Surface->pixels);
+  for (int Y = Clipped.y; Y < Clipped.y + Clipped.h; ++Y) {
+    Uint32* Row = reinterpret_cast<Uint32*>(Pixels + Y * Surface->pitch) + Clipped.x;
+    std::fill(Row, Row + Clipped.w, Colour);
+  }
+}
 
 [[noreturn]] void RunFloor(Shared& Bench, bool Replay) {
   Counters = &Bench.Floor;
@@ -95,10 +118,11 @@ constexpr const char* FloorTitle = "Floor";
   if (!FloorWindow) Die("the floor has no window");
   SDL_StartTextInput();
   SDL_Surface* Surface = SDL_GetWindowSurface(FloorWindow);
-  if (!Surface) Die("the floor has no window surface");
+  if (!Surface || Surface->format->BytesPerPixel != 4)
+    Die("the floor has no window surface of 32-bit pixels");
   const Uint32 Colours[2] = {SDL_MapRGB(Surface->format, 0xAA, 0xAA, 0xAA),
                              SDL_MapRGB(Surface->format, 0, 0, 0)};
-  SDL_FillRect(Surface, nullptr, Colours[1]);
+  Fill(Surface, {0, 0, Surface->w, Surface->h}, Colours[1]);
   SDL_UpdateWindowSurface(FloorWindow);
   Counters->FirstPresentSeconds.store(Now());
 
@@ -121,8 +145,7 @@ constexpr const char* FloorTitle = "Floor";
           if (Event.type == SDL_QUIT) std::exit(0);
           if (Event.type == SDL_KEYDOWN && !Event.key.repeat && !Replay) {
             const Uint32 Colour = Colours[Presses++ % 2];
-            for (int I = 0; I < Bench.KeyRectCount; ++I)
-              SDL_FillRect(Surface, &Bench.KeyRects[I], Colour);
+            for (int I = 0; I < Bench.KeyWriteCount; ++I) Fill(Surface, Bench.KeyWrites[I], Colour);
             SDL_UpdateWindowSurfaceRects(FloorWindow, Bench.KeyRects, Bench.KeyRectCount);
             Counters->Presents.fetch_add(1);
           }
@@ -132,7 +155,8 @@ constexpr const char* FloorTitle = "Floor";
     }
     const WindowFrameLog::Frame& Frame = Log.FrameAt[Next];
     const SDL_Rect* Rects = Log.RectAt + Frame.FirstRect;
-    for (int I = 0; I < Frame.RectCount; ++I) SDL_FillRect(Surface, &Rects[I], Colours[Next % 2]);
+    for (int I = Frame.FirstWrite; I < Frame.FirstWrite + Frame.WriteCount; ++I)
+      Fill(Surface, Log.WriteAt[I], Colours[Next % 2]);
     SDL_UpdateWindowSurfaceRects(FloorWindow, Rects, Frame.RectCount);
     Counters->Presents.fetch_add(1);
     ++Next;
@@ -178,6 +202,9 @@ struct XServer {
   int DamageBase = 0;
 };
 XServer Servers[2];
+// The X screens' size, and the window size asked for (0: the program's own).
+int ScreenWidth = 1920, ScreenHeight = 1080;
+int AskedWidth, AskedHeight;
 XServer& ProgramServer = Servers[0];
 XServer& FloorServer = Servers[1];
 int Memory;
@@ -193,7 +220,9 @@ void StartServer(XServer& Server) {
     const std::string Fd = std::to_string(Pipe[1]);
     const int Null = open("/dev/null", O_WRONLY);
     dup2(Null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+    const std::string Screen =
+        std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", Screen.c_str(), "-nolisten",
            "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -245,6 +274,21 @@ pid_t Start(const char* Mode, WindowCounters& Shown, const char* Title, const XS
   XWindow = std::strtoul(Output(Search).c_str(), nullptr, 10);
   if (XWindow == 0 || Xdotool(Server, "windowfocus --sync " + std::to_string(XWindow)) != 0)
     Die("cannot focus the window (is the xdotool package installed?)");
+  // The program opens its window in its own size: it is given the size asked for,
+  // and the bench goes on once a frame of that size is shown.
+  const WindowFrameLog& Log = Bench->Logs[Bench->Writing];
+  if (&Shown == &Bench->Program && AskedWidth > 0 &&
+      (Log.Width != AskedWidth || Log.Height != AskedHeight)) {
+    const std::string Id = std::to_string(XWindow);
+    if (Xdotool(Server, "windowmove --sync " + Id + " 0 0") != 0 ||
+        Xdotool(Server, "windowsize --sync " + Id + " " + std::to_string(AskedWidth) + " " +
+                            std::to_string(AskedHeight)) != 0)
+      Die("cannot give the window its size");
+    while (Log.Width != AskedWidth || Log.Height != AskedHeight) {
+      if (Now() - Begin > 10) Die("no frame of the size asked for within 10 s");
+      Sleep(0.0005);
+    }
+  }
   return Child;
 }
 
@@ -258,10 +302,11 @@ int Stop(pid_t Child, rusage* Usage = nullptr) {
 
 // ---- The phases
 
-enum Phase { Title, Scene1, Retracing, HoldingC, Scene3, PhaseCount };
-const char* PhaseNames[PhaseCount] = {"waiting at the title", "scene 1, first revolution",
-                                      "scene 1, retracing", "holding c (scene 1)",
-                                      "scene 3, first revolution"};
+enum Phase { Title, Scene1, Retracing1, HoldingC, Scene3, Retracing3, Credits, PhaseCount };
+const char* PhaseNames[PhaseCount] = {"waiting at the title",      "scene 1, first revolution",
+                                      "scene 1, retracing",        "holding c (scene 1)",
+                                      "scene 3, first revolution", "scene 3, retracing",
+                                      "waiting at the credits"};
 
 struct Figures {
   double Cpu = 0, Polls = 0, Frames = 0, Wakes = 0;
@@ -318,16 +363,38 @@ void SendKeys(const std::string& Arguments) {
 void Keys(const std::string& Keys) { SendKeys("key " + Keys); }
 
 // Ends each screen of the program's path from From up to Until with its key, a
-// moment apart, so that the program is at Until's first poll.
-void Advance(const PathStop& From, const PathStop& Until) {
+// moment apart, so that the program is at Until's first poll; returns when the
+// last key was sent.
+double Advance(const PathStop& From, const PathStop& Until) {
   bool Started = false;
+  double Sent = 0;
   for (const PathStop& Where : ProgramPath()) {
     Started = Started || Where == From;
     if (Where == Until) break;
     if (!Started) continue;
+    if (Sent > 0) Sleep(0.3);
+    Sent = Now();
     Keys(KeyThatEnds(Where));
-    Sleep(0.3);
   }
+  return Sent;
+}
+
+void SleepUntil(double Time) { Sleep(std::max(0.0, Time - Now())); }
+
+// The seconds the scene's body takes for its first revolution, a poll a step.
+double RevolutionSeconds(int Scene) {
+  return static_cast<double>(FirstRevolutionEnds(SceneStartSpeed(Scene), 1).at(0)) * TickSeconds;
+}
+
+// A scene from its first steps: its first revolution, then the trace retracing
+// pixels already drawn.
+void MeasureOrbit(pid_t Program, pid_t Floor, int Scene, double Started, Figures* Out,
+                  Figures* FloorOut, Phase First, Phase Retracing) {
+  const double Revolution = RevolutionSeconds(Scene);
+  SleepUntil(Started + 0.2);
+  Measure(Program, Floor, Revolution - 0.3, Out[First], FloorOut[First]);
+  SleepUntil(Started + Revolution + 0.2);
+  Measure(Program, Floor, 3, Out[Retracing], FloorOut[Retracing]);
 }
 
 // The program's script, with the floor showing the frames of the run before at
@@ -335,17 +402,20 @@ void Advance(const PathStop& From, const PathStop& Until) {
 void RunPhases(pid_t Program, pid_t Floor, Figures* Out, Figures* FloorOut) {
   Sleep(1);
   Measure(Program, Floor, 4, Out[Title], FloorOut[Title]);
-  Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
-  // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
-  Measure(Program, Floor, 1.8, Out[Scene1], FloorOut[Scene1]);
-  Measure(Program, Floor, 3, Out[Retracing], FloorOut[Retracing]);
+  double Started = Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
+  MeasureOrbit(Program, Floor, 1, Started, Out, FloorOut, Scene1, Retracing1);
   SendKeys("keydown c");
   Sleep(0.5);
   Measure(Program, Floor, 3, Out[HoldingC], FloorOut[HoldingC]);
   SendKeys("keyup c");
+  Sleep(0.3);
   // On to the last scene, the equal areas.
-  Advance({ScreenKind::Orbit, 1}, {ScreenKind::Orbit, SceneCount});
-  Measure(Program, Floor, 4.8, Out[Scene3], FloorOut[Scene3]);
+  Started = Advance({ScreenKind::Orbit, 1}, {ScreenKind::Orbit, SceneCount});
+  MeasureOrbit(Program, Floor, SceneCount, Started, Out, FloorOut, Scene3, Retracing3);
+  Sleep(0.3);
+  Advance({ScreenKind::Orbit, SceneCount}, {ScreenKind::Credits, 0});
+  Sleep(1);
+  Measure(Program, Floor, 4, Out[Credits], FloorOut[Credits]);
 }
 
 // ---- From a key to the screen
@@ -415,6 +485,10 @@ void TakeKeyRects(double Time) {
       Bench->KeyRectCount = std::min(Frame.RectCount, static_cast<int>(std::size(Bench->KeyRects)));
       std::copy(Log.RectAt + Frame.FirstRect, Log.RectAt + Frame.FirstRect + Bench->KeyRectCount,
                 Bench->KeyRects);
+      Bench->KeyWriteCount =
+          std::min(Frame.WriteCount, static_cast<int>(std::size(Bench->KeyWrites)));
+      std::copy(Log.WriteAt + Frame.FirstWrite,
+                Log.WriteAt + Frame.FirstWrite + Bench->KeyWriteCount, Bench->KeyWrites);
       return;
     }
 }
@@ -442,8 +516,7 @@ void FloorKeyTimes(KeySym Key, int Presses, std::vector<double>& Out) {
 
 void TitleKeyTimes(int Presses, KeyTimes& Out) {
   for (int I = 0; I < Presses; ++I) {
-    Bench->Logs[Bench->Writing].Frames.store(0);
-    Bench->Logs[Bench->Writing].Rects = 0;
+    ClearLog(Bench->Logs[Bench->Writing]);
     Window W;
     const pid_t Program = Start("--program", Bench->Program, ProgramTitle, ProgramServer, W);
     Sleep(0.2 + std::uniform_real_distribution<double>(0, 0.05)(Random));
@@ -459,13 +532,12 @@ void TitleKeyTimes(int Presses, KeyTimes& Out) {
 }
 
 void OrbitKeyTimes(int Presses, KeyTimes& Out) {
-  Bench->Logs[Bench->Writing].Frames.store(0);
-  Bench->Logs[Bench->Writing].Rects = 0;
+  ClearLog(Bench->Logs[Bench->Writing]);
   Window W;
   const pid_t Program = Start("--program", Bench->Program, ProgramTitle, ProgramServer, W);
   Sleep(0.3);
-  Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
-  Sleep(2.2);  // the whole orbit is drawn
+  const double Started = Advance({ScreenKind::Title, 0}, {ScreenKind::Orbit, 1});
+  SleepUntil(Started + RevolutionSeconds(1) + 0.2);  // the whole orbit is drawn
   double Sent = 0, Time = -1;
   for (int I = 0; I < Presses; ++I) {
     XImage* Before = Snapshot(ProgramServer, W);
@@ -513,7 +585,15 @@ int main(int ArgumentCount, char** Arguments) {
     RunFloor(Common, std::strcmp(Arguments[1], "--floor") == 0);
   }
   const int Runs = ArgumentCount > 1 ? std::atoi(Arguments[1]) : 5;
-  if (Runs < 1 || Runs > 100) Die("usage: window_bench [RUNS]  (1 to 100, default 5)");
+  char End = 0;
+  if (ArgumentCount > 3 || Runs < 1 || Runs > 100 ||
+      (ArgumentCount == 3 &&
+       (std::sscanf(Arguments[2], "%dx%d%c", &AskedWidth, &AskedHeight, &End) != 2 ||
+        AskedWidth < 160 || AskedHeight < 120 || AskedWidth > 7680 || AskedHeight > 4320)))
+    Die("usage: window_bench [RUNS] [WIDTHxHEIGHT]  (1 to 100 runs, default 5; a window\n"
+        "  from 160x120 to 7680x4320, default the program's own size)");
+  ScreenWidth = std::max(ScreenWidth, AskedWidth);
+  ScreenHeight = std::max(ScreenHeight, AskedHeight);
   Self = Arguments[0];
 
   Memory = memfd_create("window-bench", 0);
@@ -538,8 +618,7 @@ int main(int ArgumentCount, char** Arguments) {
                         : ("run " + std::to_string(R) + " of " + std::to_string(Runs)).c_str());
     Bench->Writing = R % 2;
     Bench->Replaying = 1 - R % 2;
-    Bench->Logs[Bench->Writing].Frames.store(0);
-    Bench->Logs[Bench->Writing].Rects = 0;
+    ClearLog(Bench->Logs[Bench->Writing]);
     Window W;
     pid_t Minimal = 0;
     Bench->FloorStart.store(0);
@@ -556,6 +635,8 @@ int main(int ArgumentCount, char** Arguments) {
     if (Minimal) Stop(Minimal);
     FloorListens = false;
     Bench->LoggedStart.store(ScriptStart);
+    if (Bench->Logs[Bench->Writing].Full)
+      std::fprintf(stderr, "window_bench: the frame log is full: the floor shows fewer frames\n");
     if (R == 0) continue;
     FirstFrame.push_back(Bench->Program.FirstPresentSeconds.load() - Begin);
     ExitStatus = WIFEXITED(Code) ? WEXITSTATUS(Code) : -1;
@@ -579,29 +660,37 @@ int main(int ArgumentCount, char** Arguments) {
     for (const Figures& F : Runs) Values.push_back(F.*Field);
     return Median(Values);
   };
-  std::printf(
-      "Window %dx%d on a 1920x1080 Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
-      Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height, Runs);
+  std::printf("Window %dx%d on a %dx%d Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
+              Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height, ScreenWidth,
+              ScreenHeight, Runs);
   std::printf(
       "Beside it, at the same time and with the same keys, the floor: a minimal loop that\n"
-      "shows the rectangles of the run before at the same times in a window of the same\n"
-      "size, in an X server of its own. Ratio: orbits/floor, the median of the runs'.\n\n");
-  std::printf("%-27s %8s %8s %8s %8s %9s %9s %7s\n", "", "polls/s", "frames/s", "wakes/s", "Mpx/s",
-              "orbits", "floor", "ratio");
+      "writes and shows the window rectangles of the run before at the same times in a\n"
+      "window of the same size, in an X server of its own. Ratio: orbits/floor; +pp:\n"
+      "orbits - floor, in points of a core; each the median of the runs'. Goal: within\n"
+      "1.2 times the floor, or within 0.2 points of it where the floor is under 1 %%.\n\n");
+  std::printf("%-26s %7s %8s %7s %6s %8s %8s %6s %6s %4s\n", "", "polls/s", "frames/s", "wakes/s",
+              "Mpx/s", "orbits", "floor", "ratio", "+pp", "goal");
   for (int P = 0; P < PhaseCount; ++P) {
-    const double Cpu = MedianOf(Program[P], &Figures::Cpu),
-                 FloorCpu = MedianOf(Floor[P], &Figures::Cpu);
-    // The ratio of each run, its program and floor side by side: their median.
-    std::vector<double> Ratios;
-    for (std::size_t R = 0; R < Program[P].size(); ++R)
-      if (Floor[P][R].Cpu >= 0.05) Ratios.push_back(Program[P][R].Cpu / Floor[P][R].Cpu);
+    // The ratio and the difference of each run, its program and floor side by side:
+    // their medians. A floor too small to print has no ratio.
+    std::vector<double> Ratios, Differences;
+    for (std::size_t R = 0; R < Program[P].size(); ++R) {
+      const double Cpu = Program[P][R].Cpu, FloorCpu = Floor[P][R].Cpu;
+      if (FloorCpu >= 0.005) Ratios.push_back(Cpu / FloorCpu);
+      Differences.push_back(Cpu - FloorCpu);
+    }
+    const bool HasRatio = Ratios.size() * 2 > Program[P].size();
     char Ratio[16] = "-";
-    if (Ratios.size() * 2 > Program[P].size())
-      std::snprintf(Ratio, sizeof Ratio, "%.2f", Median(Ratios));
-    std::printf("%-27s %8.0f %8.1f %8.1f %8.2f %7.2f %% %7.2f %% %7s\n", PhaseNames[P],
+    if (HasRatio) std::snprintf(Ratio, sizeof Ratio, "%.2f", Median(Ratios));
+    const double Difference = Median(Differences);
+    const double FloorCpu = MedianOf(Floor[P], &Figures::Cpu);
+    const bool Met = (HasRatio && Median(Ratios) <= 1.2) || (Difference <= 0.2 && FloorCpu < 1);
+    std::printf("%-26s %7.0f %8.1f %7.1f %6.2f %6.2f %% %6.2f %% %6s %+6.2f %4s\n", PhaseNames[P],
                 MedianOf(Program[P], &Figures::Polls), MedianOf(Program[P], &Figures::Frames),
-                MedianOf(Program[P], &Figures::Wakes), MedianOf(Program[P], &Figures::Area), Cpu,
-                FloorCpu, Ratio);
+                MedianOf(Program[P], &Figures::Wakes), MedianOf(Program[P], &Figures::Area),
+                MedianOf(Program[P], &Figures::Cpu), FloorCpu, Ratio, Difference,
+                Met ? "yes" : "no");
   }
   std::printf("\n%-27s %21s %21s\n", "from a key to the screen", "orbits median / p95",
               "floor median / p95");

@@ -13,10 +13,11 @@ constexpr double MinSpeed = 0.1, MaxSpeed = 4;
 // stall the trace carries on at its pace instead of racing to catch up.
 constexpr double MaxLagSeconds = 0.010;
 // With nothing to show, the program runs this far ahead before it sleeps, so
-// that a computation that draws nothing wakes up twenty times a second, not
-// thousands. An event that ends the sleep early restarts the clock, so this lead
-// is never carried into the drawing that the event may start.
-constexpr double IdleAheadSeconds = 0.050;
+// that a computation that draws nothing wakes up ten times a second, not
+// thousands: a wake-up costs as much as several hundred polls. An event that
+// ends the sleep early restarts the clock, so this lead is never carried into
+// the drawing that the event may start.
+constexpr double IdleAheadSeconds = 0.100;
 // A wait that only an event ends.
 constexpr double Forever = std::numeric_limits<double>::infinity();
 
