@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -442,6 +443,36 @@ TEST_F(WindowKeys, AHeldKeysRepeatIsTakenAfterTheFrameItCameIn) {
   EXPECT_EQ(Presents(), Before + 1);
   Release(C);
   TakeEvents();
+}
+
+TEST_F(WindowKeys, WhileAKeyRepeatsTheFrameWaitSleepsThroughItsRepeatsYetTakesAFreshKey) {
+  const Press C{SDL_SCANCODE_C, SDLK_c, 0, "c"};
+  const Press Repeat{SDL_SCANCODE_C, SDLK_c, 0, "c", true};
+  Push(C);
+  Push(Repeat);
+  for (int Taken = 0; Taken < 2;) Taken += TracePass() == "c";
+  TraceUntilAFrameIsShown();
+  // Repeats far faster than a desktop's, all through the frames that follow.
+  std::atomic<bool> Done{false};
+  std::thread Repeater([&Done, &Repeat] {
+    while (!Done) {
+      Push(Repeat);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const long long Before = Wakes(), Shown = Presents();
+  while (Presents() < Shown + 5) TracePass();
+  const long long Woken = Wakes() - Before;
+  Push({SDL_SCANCODE_N, SDLK_n, 0, "n"});
+  bool Fresh = false;
+  for (const long long Now = Presents(); !Fresh && Presents() < Now + 3;)
+    Fresh = TracePass() == "n";
+  Done = true;
+  Repeater.join();
+  Release(C);
+  TakeEvents();
+  EXPECT_LE(Woken, 5 + 2) << "one wake-up a frame, not one a repeat";
+  EXPECT_TRUE(Fresh) << "a key pressed afresh is taken by the second frame after it";
 }
 
 // The picture in the window: each window pixel shows the source pixel under it,

@@ -3,6 +3,7 @@
 // SdlKeys.cpp, the display chosen by SdlDisplays.cpp, the X server asked by SdlX11.cpp.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,8 +193,21 @@ void WaitForEvents(double Seconds) {
 }
 
 // Until the next frame. Other events (a held key's repeats, the mouse) are
-// taken as they come without ending the wait.
+// taken as they come without ending the wait. While a key repeats, the wait
+// does not watch the events at all and reads them after it: each repeat would
+// wake it only to be put off to the frame, and a wake-up costs hundreds of polls.
+// A key pressed afresh meanwhile is taken a frame late at most; a signal ends
+// the wait at once.
 void WaitForFrame(double Seconds) {
+  if (Repeating) {
+    const auto Whole = static_cast<time_t>(Seconds);
+    const timespec Timeout = {Whole,
+                              static_cast<long>((Seconds - static_cast<double>(Whole)) * 1e9)};
+    ppoll(nullptr, 0, &Timeout, nullptr);
+    Bump(Counters->Wakes);
+    ReadEvents();
+    return;
+  }
   const double Until = Now() + Seconds;
   for (double Left = Seconds; Left > 0 && !FreshKeyWaiting() && !RequestPending;
        Left = Until - Now())
