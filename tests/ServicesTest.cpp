@@ -447,33 +447,38 @@ TEST(BreakKey, DuringAWaitDiscardsTypedKeysShowsTheMessagesAndEndsAfterAKey) {
   EXPECT_EQ(TextAt(11, 1, 31), "Hit any key to return to system");
 }
 
+// A program that ends in the wait after "Hit any key to return to system": by a
+// break while it polls, by a fault, or by a fault with keys waiting in the buffer.
+struct Ending {
+  const char* Name;
+  std::function<void()> Program;
+  std::vector<ScriptStep> Lead;
+};
+
+std::vector<Ending> BreakAndFault(int BreakAt) {
+  return {{"break",
+           [] {
+             SetGraphicsMode();
+             while (PollKey().empty()) {
+             }
+           },
+           {BreakAfter(BreakAt)}},
+          {"fault", [] { SetTextColour(16); }, {}}};
+}
+
 // The short pause after "Hit any key to return to system": what is typed in it, or
 // still waiting in the buffer from before, is thrown away, and the program still
 // waits for one more key. Alike after a break and after a fault.
 TEST(BreakKey, KeysTypedBeforeTheMessageOrInThePauseAfterItAreDiscardedAndOneMoreKeyEnds) {
-  struct Case {
-    const char* Name;
-    std::function<void()> Program;
-    std::vector<ScriptStep> Lead;
-  };
-  const Case Cases[] = {
-      {"break",
-       [] {
-         SetGraphicsMode();
-         while (PollKey().empty()) {
-         }
-       },
-       {BreakAfter(50)}},
-      {"fault", [] { SetTextColour(16); }, {}},
-      {"fault with keys waiting",
-       [] {
-         SetGraphicsMode();
-         PollKey();  // takes the first of the three; two wait as the fault comes
-         SetTextColour(16);
-       },
-       {AfterPolls(1, {"x", "y", "z"})}},
-  };
-  for (const Case& C : Cases) {
+  std::vector<Ending> Cases = BreakAndFault(50);
+  Cases.push_back({"fault with keys waiting",
+                   [] {
+                     SetGraphicsMode();
+                     PollKey();  // takes the first of the three; two wait as the fault comes
+                     SetTextColour(16);
+                   },
+                   {AfterPolls(1, {"x", "y", "z"})}});
+  for (const Ending& C : Cases) {
     int WaitingAfterPause = -1;
     std::vector<ScriptStep> Script = C.Lead;
     Script.push_back(KeysInSleep(0, {"a", std::string("\0\x3b", 2), "n"}));
@@ -490,22 +495,7 @@ TEST(BreakKey, KeysTypedBeforeTheMessageOrInThePauseAfterItAreDiscardedAndOneMor
 // In the wait for a key after a break or a fault, a pause too ends with a key that
 // is discarded, and the wait goes on until the next.
 TEST(PauseKey, InTheFinalWaitEndsWithADiscardedKeyAndTheWaitGoesOn) {
-  struct Case {
-    const char* Name;
-    std::function<void()> Program;
-    std::vector<ScriptStep> Lead;
-  };
-  const Case Cases[] = {
-      {"break",
-       [] {
-         SetGraphicsMode();
-         while (PollKey().empty()) {
-         }
-       },
-       {BreakAfter(20)}},
-      {"fault", [] { SetTextColour(16); }, {}},
-  };
-  for (const Case& C : Cases) {
+  for (const Ending& C : BreakAndFault(20)) {
     bool Waiting = false;
     std::vector<ScriptStep> Script = C.Lead;
     Script.push_back(KeysInSleep(0, {}));  // the rest comes in the wait
