@@ -4,7 +4,9 @@
 // thread; every wait hands the thread back to the browser (Asyncify) so that it can
 // show the picture and deliver events, which come only then. A wait for a frame
 // ends at the browser's animation frame, which shows it; a wait for a key sleeps
-// until an event comes, with no timer. The page's side is web/Page.js.
+// until an event comes, with no timer. The page's side is web/PageProgram.js, which
+// the page's layout, controls and address (web/PageLayout.js, PageControls.js,
+// PageAddress.js) complete.
 #include <emscripten.h>
 
 #include <algorithm>
