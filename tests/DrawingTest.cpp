@@ -183,6 +183,70 @@ TEST(Drawing, LinesMatchAWalkOfTheWholeLineAndReportWhatChanged) {
   });
 }
 
+// A line drawn again over what changed on it since is the whole line again: the
+// services walk it again only where the picture changed, and each change here
+// must be among those places, however many there are and whoever made them.
+TEST(Drawing, ALineDrawnAgainIsTheWholeLineAgainWhateverChangedOnItSince) {
+  std::vector<Segment> Some = Segments();
+  Some.resize(300);
+  struct Change {
+    const char* Name;
+    std::function<void(const PixelRect&, const Segment&)> Make;
+  };
+  // A filled disc of the Sun's size, a share of the way along the segment.
+  const auto Disc = [](const PixelRect& V, const Segment& S, double Share) {
+    const auto X = static_cast<long long>(static_cast<double>(S.Ax) +
+                                          Share * static_cast<double>(S.Bx - S.Ax));
+    const auto Y = static_cast<long long>(static_cast<double>(S.Ay) +
+                                          Share * static_cast<double>(S.By - S.Ay));
+    Circle(Relative(X, V.X1), Relative(Y, V.Y1), 6, 14);
+    Paint(Relative(X, V.X1), Relative(Y, V.Y1), 14);
+  };
+  const Change Changes[] = {
+      {"nothing", [](const PixelRect&, const Segment&) {}},
+      {"a disc at its start", [&](const PixelRect& V, const Segment& S) { Disc(V, S, 0); }},
+      {"discs at both ends",
+       [&](const PixelRect& V, const Segment& S) {
+         Disc(V, S, 0);
+         Disc(V, S, 1);
+       }},
+      {"seven discs along it",
+       [&](const PixelRect& V, const Segment& S) {
+         for (int I = 0; I <= 6; ++I) Disc(V, S, I / 6.0);
+       }},
+      {"text across the screen",
+       [](const PixelRect&, const Segment&) {
+         MoveCursor(10, 1);
+         PrintLine(std::string(80, '#'));
+       }},
+      {"the viewport cleared", [](const PixelRect&, const Segment&) { ClearViewport(); }},
+      {"a line across it",
+       [](const PixelRect& V, const Segment& S) {
+         Line(Relative(S.Bx, V.X1), Relative(S.Ay, V.Y1), Relative(S.Ax, V.X1),
+              Relative(S.By, V.Y1), 9);
+       }},
+  };
+  RunProgramBody([&] {
+    for (const PixelRect& V : {Viewports[0], Viewports[1]}) {
+      SetUpViewport(V);
+      for (const Change& Each : Changes)
+        for (const Segment& S : Some) {
+          const auto Draw = [&] {
+            Line(Relative(S.Ax, V.X1), Relative(S.Ay, V.Y1), Relative(S.Bx, V.X1),
+                 Relative(S.By, V.Y1), 12);
+          };
+          Draw();
+          Each.Make(V, S);
+          TakeDirty();
+          Expected Want = Before(V);
+          WalkLine(Want, S.Ax, S.Ay, S.Bx, S.By, 12);
+          Draw();
+          ASSERT_EQ(Mismatch(Want, TakeDirty()), "") << Each.Name << ", " << SegmentName(V, S);
+        }
+    }
+  });
+}
+
 struct Ring {
   long long Cx, Cy, R;
 };
