@@ -65,7 +65,9 @@ WaitForWindow() {
 # program's window (WaitForWindow WHY). The terminal's output goes to typescript.
 StartInShell() {
   { echo "set -m"; cat; } >"$Work/shell"
-  script -qefc "sh '$Work/shell'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+  # exec: script runs its command through $SHELL, or sh where that is unset, and a
+  # shell that forks for it would put one more process between script and this one.
+  script -qefc "exec sh '$Work/shell'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
   TermPid=$!
   WaitForWindow "$@"
 }
