@@ -22,10 +22,11 @@ Fail() {
 }
 
 # Until CODE: runs the shell code CODE until it succeeds, and fails if it never
-# does. The bound, 30 s, is for a machine far busier than any check expects: a
-# check waits for its state, not for a time.
+# does. The bound, WaitSeconds, is for a machine far busier than any check expects:
+# a check waits for its state, not for a time.
+WaitSeconds=30
 Until() {
-  local Give=$((SECONDS + 30))
+  local Give=$((SECONDS + WaitSeconds))
   until eval "$1"; do
     [ "$SECONDS" -ge "$Give" ] && return 1
     sleep 0.05
@@ -56,7 +57,7 @@ StopServer() {
 # WaitForWindow [WHY]: waits until the program's window is shown, into Window;
 # fails, adding WHY, when none is.
 WaitForWindow() {
-  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
+  Window=$(timeout "$WaitSeconds" xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
   [ -n "$Window" ] || Fail "no window appeared${1:+: $1}"
 }
 

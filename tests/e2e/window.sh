@@ -201,8 +201,7 @@ Lesson() {
   StartServer
   "$Program" --scene 3 --speed 0.25 >"$Work/out" 2>"$Work/err" &
   ProgramPid=$!
-  Window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Motion of planets and comets$' | head -n 1)
-  [ -n "$Window" ] || Fail "no window appeared"
+  WaitForWindow
   xdotool windowfocus --sync "$Window"
   WaitFor "the third caption's last two rows" 112 126 463 153 "0 7"
   Expect "no title" 200 168 423 181 "0"
