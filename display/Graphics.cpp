@@ -50,27 +50,6 @@ void UpdateScales() {
   YScale = (Viewport.Y2 - Viewport.Y1) / (YMax - YMin);
 }
 
-// The last line drawn. Each of its pixels in its clip then had its colour, and
-// keeps it until a change marks it (MarkDirty): so the same line drawn again need
-// only be walked where pixels were marked since, which in the swept area of an
-// orbit, drawn from the Sun at every step, is the Sun filled again over it.
-struct DrawnLine {
-  PixelRect Clip;
-  int Ax, Ay, Bx, By;
-  unsigned char Colour;
-  bool operator==(const DrawnLine& Other) const {
-    return Clip.X1 == Other.Clip.X1 && Clip.Y1 == Other.Clip.Y1 && Clip.X2 == Other.Clip.X2 &&
-           Clip.Y2 == Other.Clip.Y2 && Ax == Other.Ax && Ay == Other.Ay && Bx == Other.Bx &&
-           By == Other.By && Colour == Other.Colour;
-  }
-};
-DrawnLine LastLine;
-bool LastLineValid;
-
-PixelRect Meet(const PixelRect& A, const PixelRect& B) {
-  return {std::max(A.X1, B.X1), std::max(A.Y1, B.Y1), std::min(A.X2, B.X2), std::min(A.Y2, B.Y2)};
-}
-
 bool IsColour(int Colour) { return Colour >= 0 && Colour <= 15; }
 
 // A coordinate, radius or corner that is not a number, or is infinite, names no
@@ -87,8 +66,6 @@ void ResetGraphics() {
   Viewport = {0, 0, ScreenWidth - 1, ScreenHeight - 1};
   WindowSet = false;
   XMin = YMin = XMax = YMax = XScale = YScale = 0;
-  // The picture may have been wiped without a mark (ResetServices).
-  LastLineValid = false;
 }
 
 void SetViewport(int X1, int Y1, int X2, int Y2, int Fill, int Border) {
@@ -135,18 +112,5 @@ void Paint(float X, float Y, int Colour) {
 void Line(float X1, float Y1, float X2, float Y2, int Colour) {
   BeforeOperation();
   if (!IsColour(Colour) || !AllFinite(X1, Y1, X2, Y2)) Fault();
-  const DrawnLine This = {Viewport, MapX(X1), MapY(Y1),
-                          MapX(X2), MapY(Y2), static_cast<unsigned char>(Colour)};
-  if (LastLineValid && This == LastLine) {
-    const ChangedPlaces Changed = ChangedSinceLine;
-    for (int I = 0; I < Changed.Count; ++I) {
-      const PixelRect Clip = Meet(This.Clip, Changed.Places[I]);
-      if (!IsEmpty(Clip)) DrawLine(Clip, This.Ax, This.Ay, This.Bx, This.By, This.Colour);
-    }
-  } else {
-    DrawLine(This.Clip, This.Ax, This.Ay, This.Bx, This.By, This.Colour);
-  }
-  LastLine = This;
-  LastLineValid = true;
-  ChangedSinceLine.Count = 0;
+  DrawLine(Viewport, MapX(X1), MapY(Y1), MapX(X2), MapY(Y2), static_cast<unsigned char>(Colour));
 }

@@ -28,11 +28,7 @@ inline void Grow(PixelRect& R, int X1, int Y1, int X2, int Y2) {
 // The pixels changed since the last TakeDirty.
 extern PixelRect Dirty;
 
-// Every change of a pixel is marked here, where it is written: a front shows what
-// is marked, and a line drawn again looks only where pixels were marked since it
-// was last drawn (Graphics.cpp), so a change left unmarked would show wrongly on
-// both counts.
-void MarkDirty(int X1, int Y1, int X2, int Y2);
-inline void MarkDirty(const PixelRect& R) { MarkDirty(R.X1, R.Y1, R.X2, R.Y2); }
+inline void MarkDirty(int X1, int Y1, int X2, int Y2) { Grow(Dirty, X1, Y1, X2, Y2); }
+inline void MarkDirty(const PixelRect& R) { Grow(Dirty, R.X1, R.Y1, R.X2, R.Y2); }
 // Returns what changed and starts a new empty rectangle.
 PixelRect TakeDirty();
