@@ -3,7 +3,7 @@
 //   xprobe cover WINDOW            covers the window with one of its own, until that is
 //                                  shown, then takes it away: the window is uncovered
 //   xprobe manager                 succeeds when a window manager runs (it has said so
-//                                  on the root window)
+//                                  on the root window) and maps a new window
 //   xprobe burst COUNT             COUNT presses and releases of the X key, as fast as the
 //                                  server takes them (XTest), as one burst
 //   xprobe place SCREEN.xwd        where the picture lies on the screen: X Y WIDTH HEIGHT
@@ -17,6 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -102,8 +103,31 @@ int ManagerRuns() {
                          &Format, &Count, &After, &Value) == Success &&
       Count == 1;
   if (Value) XFree(Value);
+  // Said so, it may not yet manage windows: a window of ours must be mapped by it.
+  // A manager that is still starting up (its first run on a new machine is slow)
+  // would otherwise leave the program's first window unmapped.
+  bool Manages = false;
+  if (Runs) {
+    XSetWindowAttributes Settings{};
+    Settings.event_mask = StructureNotifyMask;
+    const ::Window Trial =
+        XCreateWindow(Server, DefaultRootWindow(Server), 0, 0, 10, 10, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWEventMask, &Settings);
+    XMapWindow(Server, Trial);
+    XFlush(Server);
+    pollfd Connection = {ConnectionNumber(Server), POLLIN, 0};
+    while (!Manages && (XPending(Server) > 0 || poll(&Connection, 1, 1000) > 0)) {
+      while (!Manages && XPending(Server) > 0) {
+        XEvent Event;
+        XNextEvent(Server, &Event);
+        Manages = Event.type == MapNotify;
+      }
+    }
+    XDestroyWindow(Server, Trial);
+    XSync(Server, False);
+  }
   XCloseDisplay(Server);
-  return Runs ? 0 : 1;
+  return Manages ? 0 : 1;
 }
 
 int Burst(const char* Count) {
