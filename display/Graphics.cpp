@@ -50,6 +50,39 @@ void UpdateScales() {
   YScale = (Viewport.Y2 - Viewport.Y1) / (YMax - YMin);
 }
 
+// The last line and the last circle drawn: each of their pixels in their clip then
+// had their colour, and keeps it until a change marks it (MarkDirty). So the same
+// walk drawn again need only go where pixels were marked since: in an orbit, the
+// Sun filled again over the line drawn from it at every step, and the body's circle
+// drawn at the same pixel as the step before, over nothing at all.
+struct Drawn {
+  PixelRect Clip;
+  int A, B, C, D;   // the end points, or the centre and the radius
+  int Colour = -1;  // none yet, or the picture wiped unmarked (ResetServices)
+  bool operator==(const Drawn&) const = default;
+};
+Drawn LastLine, LastCircle;
+
+PixelRect Meet(const PixelRect& A, const PixelRect& B) {
+  return {std::max(A.X1, B.X1), std::max(A.Y1, B.Y1), std::min(A.X2, B.X2), std::min(A.Y2, B.Y2)};
+}
+
+// Walk(Clip) sets the pixels of This in Clip.
+template <typename Walker>
+void DrawAgain(const Drawn& This, Drawn& Last, ChangedPlaces& Since, Walker Walk) {
+  if (This == Last) {
+    const ChangedPlaces Changed = Since;
+    for (int I = 0; I < Changed.Count; ++I) {
+      const PixelRect Clip = Meet(This.Clip, Changed.Places[I]);
+      if (!IsEmpty(Clip)) Walk(Clip);
+    }
+  } else {
+    Walk(This.Clip);
+  }
+  Last = This;
+  Since.Count = 0;
+}
+
 bool IsColour(int Colour) { return Colour >= 0 && Colour <= 15; }
 
 // A coordinate, radius or corner that is not a number, or is infinite, names no
@@ -66,6 +99,7 @@ void ResetGraphics() {
   Viewport = {0, 0, ScreenWidth - 1, ScreenHeight - 1};
   WindowSet = false;
   XMin = YMin = XMax = YMax = XScale = YScale = 0;
+  LastLine = LastCircle = Drawn{};
 }
 
 void SetViewport(int X1, int Y1, int X2, int Y2, int Fill, int Border) {
@@ -100,7 +134,10 @@ void ClearViewport() {
 void Circle(float X, float Y, float Radius, int Colour) {
   BeforeOperation();
   if (!IsColour(Colour) || !AllFinite(X, Y, Radius)) Fault();
-  DrawCircle(Viewport, MapX(X), MapY(Y), MapRadius(Radius), static_cast<unsigned char>(Colour));
+  const auto C = static_cast<unsigned char>(Colour);
+  const Drawn This = {Viewport, MapX(X), MapY(Y), MapRadius(Radius), 0, Colour};
+  DrawAgain(This, LastCircle, ChangedSinceCircle,
+            [&](const PixelRect& Clip) { DrawCircle(Clip, This.A, This.B, This.C, C); });
 }
 
 void Paint(float X, float Y, int Colour) {
@@ -112,5 +149,8 @@ void Paint(float X, float Y, int Colour) {
 void Line(float X1, float Y1, float X2, float Y2, int Colour) {
   BeforeOperation();
   if (!IsColour(Colour) || !AllFinite(X1, Y1, X2, Y2)) Fault();
-  DrawLine(Viewport, MapX(X1), MapY(Y1), MapX(X2), MapY(Y2), static_cast<unsigned char>(Colour));
+  const auto C = static_cast<unsigned char>(Colour);
+  const Drawn This = {Viewport, MapX(X1), MapY(Y1), MapX(X2), MapY(Y2), Colour};
+  DrawAgain(This, LastLine, ChangedSinceLine,
+            [&](const PixelRect& Clip) { DrawLine(Clip, This.A, This.B, This.C, This.D, C); });
 }

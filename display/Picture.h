@@ -10,6 +10,7 @@ extern unsigned char Picture[ScreenHeight][ScreenWidth];
 // An inclusive rectangle of pixels; empty when X1 > X2 or Y1 > Y2.
 struct PixelRect {
   int X1, Y1, X2, Y2;
+  bool operator==(const PixelRect&) const = default;
 };
 inline bool IsEmpty(const PixelRect& R) { return R.X1 > R.X2 || R.Y1 > R.Y2; }
 
@@ -28,7 +29,11 @@ inline void Grow(PixelRect& R, int X1, int Y1, int X2, int Y2) {
 // The pixels changed since the last TakeDirty.
 extern PixelRect Dirty;
 
-inline void MarkDirty(int X1, int Y1, int X2, int Y2) { Grow(Dirty, X1, Y1, X2, Y2); }
-inline void MarkDirty(const PixelRect& R) { Grow(Dirty, R.X1, R.Y1, R.X2, R.Y2); }
+// Every change of a pixel is marked here, where it is written: a front shows what
+// is marked, and a line or circle drawn again looks only where pixels were marked
+// since it was last drawn (Graphics.cpp), so a change left unmarked would show
+// wrongly on both counts.
+void MarkDirty(int X1, int Y1, int X2, int Y2);
+inline void MarkDirty(const PixelRect& R) { MarkDirty(R.X1, R.Y1, R.X2, R.Y2); }
 // Returns what changed and starts a new empty rectangle.
 PixelRect TakeDirty();

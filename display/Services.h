@@ -1,5 +1,7 @@
 #pragma once
 #include <string_view>
+
+#include "Picture.h"
 // What the services share among themselves, beyond Display.h (what the program
 // calls) and Front.h (what the fronts call).
 
@@ -18,6 +20,16 @@ void SetMessageColour();  // the text colour, or white when that is black
 
 // Ends the program: character screen back, exit with Status. Never returns.
 [[noreturn]] void EndWithStatus(int Status);
+
+// The pixels marked changed (MarkDirty) since the last line, and the last circle,
+// was drawn: a few rectangles, so that changes at both ends of a line do not cover
+// all of it.
+struct ChangedPlaces {
+  static constexpr int Most = 4;
+  PixelRect Places[Most];
+  int Count = 0;
+};
+extern ChangedPlaces ChangedSinceLine, ChangedSinceCircle;
 
 // Each module's part of ResetServices (Front.h); the keyboard's is in Keyboard.h.
 void ResetGraphics();

@@ -231,6 +231,107 @@ TEST(Drawing, CirclesMatchAWalkOfTheWholeOutlineAndReportWhatChanged) {
   });
 }
 
+// A line or circle drawn again over what changed on it since is the whole shape
+// again: the services walk it again only where the picture changed, and each
+// change here must be among those places, however many there are and whoever made
+// them.
+struct Shape {
+  std::string Name;
+  std::function<void(Expected&)> Walk;                        // the whole shape
+  std::function<void(int)> Draw;                              // the operation, in a colour
+  std::function<std::pair<long long, long long>(double)> At;  // a point a share along it
+};
+
+std::vector<Shape> SomeShapes(const PixelRect& V) {
+  std::vector<Shape> All;
+  std::vector<Segment> Lines = Segments();
+  Lines.resize(300);
+  for (const Segment& S : Lines)
+    All.push_back(
+        {SegmentName(V, S), [=](Expected& Want) { WalkLine(Want, S.Ax, S.Ay, S.Bx, S.By, 12); },
+         [=](int Colour) {
+           Line(Relative(S.Ax, V.X1), Relative(S.Ay, V.Y1), Relative(S.Bx, V.X1),
+                Relative(S.By, V.Y1), Colour);
+         },
+         [=](double Share) {
+           return std::pair{static_cast<long long>(static_cast<double>(S.Ax) +
+                                                   Share * static_cast<double>(S.Bx - S.Ax)),
+                            static_cast<long long>(static_cast<double>(S.Ay) +
+                                                   Share * static_cast<double>(S.By - S.Ay))};
+         }});
+  std::vector<Ring> Circles = Rings();
+  Circles.resize(300);
+  for (const Ring& C : Circles)
+    All.push_back(
+        {"circle at (" + std::to_string(C.Cx) + ", " + std::to_string(C.Cy) + ") radius " +
+             std::to_string(C.R),
+         [=](Expected& Want) { WalkCircle(Want, C.Cx, C.Cy, C.R, 12); },
+         [=](int Colour) {
+           Circle(Relative(C.Cx, V.X1), Relative(C.Cy, V.Y1), static_cast<float>(C.R), Colour);
+         },
+         [=](double Share) {
+           const double Angle = 6.283185307179586 * Share;
+           return std::pair{
+               C.Cx + static_cast<long long>(static_cast<double>(C.R) * std::cos(Angle)),
+               C.Cy + Squeeze(static_cast<long long>(static_cast<double>(C.R) * std::sin(Angle)))};
+         }});
+  return All;
+}
+
+TEST(Drawing, AShapeDrawnAgainIsTheWholeShapeAgainWhateverChangedOnItSince) {
+  struct Change {
+    const char* Name;
+    std::function<void(const PixelRect&, const Shape&)> Make;
+  };
+  // A filled disc of the Sun's size, a share of the way along the shape.
+  const auto Disc = [](const PixelRect& V, const Shape& S, double Share) {
+    const auto [X, Y] = S.At(Share);
+    Circle(Relative(X, V.X1), Relative(Y, V.Y1), 6, 14);
+    Paint(Relative(X, V.X1), Relative(Y, V.Y1), 14);
+  };
+  const Change Changes[] = {
+      {"nothing", [](const PixelRect&, const Shape&) {}},
+      {"a disc at its start", [&](const PixelRect& V, const Shape& S) { Disc(V, S, 0); }},
+      {"discs at both ends",
+       [&](const PixelRect& V, const Shape& S) {
+         Disc(V, S, 0);
+         Disc(V, S, 1);
+       }},
+      {"seven discs along it",
+       [&](const PixelRect& V, const Shape& S) {
+         for (int I = 0; I <= 6; ++I) Disc(V, S, I / 7.0);
+       }},
+      {"text across the screen",
+       [](const PixelRect&, const Shape&) {
+         MoveCursor(10, 1);
+         PrintLine(std::string(80, '#'));
+       }},
+      {"the viewport cleared", [](const PixelRect&, const Shape&) { ClearViewport(); }},
+      {"a line across it",
+       [](const PixelRect& V, const Shape& S) {
+         const auto [X1, Y1] = S.At(0.1);
+         const auto [X2, Y2] = S.At(0.6);
+         Line(Relative(X1, V.X1), Relative(Y1, V.Y1), Relative(X2, V.X1), Relative(Y2, V.Y1), 9);
+       }},
+      {"itself in another colour", [](const PixelRect&, const Shape& S) { S.Draw(9); }},
+  };
+  RunProgramBody([&] {
+    for (const PixelRect& V : {Viewports[0], Viewports[1]}) {
+      SetUpViewport(V);
+      for (const Change& Each : Changes)
+        for (const Shape& S : SomeShapes(V)) {
+          S.Draw(12);
+          Each.Make(V, S);
+          TakeDirty();
+          Expected Want = Before(V);
+          S.Walk(Want);
+          S.Draw(12);
+          ASSERT_EQ(Mismatch(Want, TakeDirty()), "") << Each.Name << ", " << S.Name;
+        }
+    }
+  });
+}
+
 // The region a fill should take: every pixel reachable from the start by steps to
 // the left, right, up or down over pixels without the colour, within the clip.
 void FloodFill(Expected& Into, int Sx, int Sy, unsigned char Colour) {

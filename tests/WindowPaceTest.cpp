@@ -105,12 +105,42 @@ TEST_F(Pace, AnUnchangingPictureIsNotShownAndTheWaitSleepsInLongStretches) {
       << "a computation that draws nothing wakes up twenty times a second at most";
 }
 
-TEST_F(Pace, AChangeAfterAQuietSpellIsShownAtOnce) {
+// Passes that draw nothing until the program has run ahead of the clock by at
+// least Lead, as it does before it sleeps.
+void RunAhead(PaceClock& Clock, double Lead) {
+  while (Clock.Due - FakeNow < Lead) {
+    FakeNow += 1e-6;
+    PaceTick(Clock, Actions);
+  }
+}
+
+TEST_F(Pace, AChangeAfterAQuietSpellIsShownAtItsOwnTimeNotEarly) {
+  // Changes that come at every stage of the lead that the program builds up.
+  for (const double Lead : {0.0, 0.01, 0.05, IdleAheadSeconds * 0.5, IdleAheadSeconds * 0.95}) {
+    Run(1, 1e-6, false);
+    RunAhead(Clock, Lead);
+    const double ChangedAt = Clock.Due + TickSeconds;  // the time of the next pass
+    const std::size_t Frames = PresentTimes.size();
+    const double Start = FakeNow;
+    Run(2e-3 + (ChangedAt - FakeNow), 1e-6, true);
+    ASSERT_GT(PresentTimes.size(), Frames) << "lead " << Lead;
+    EXPECT_GE(PresentTimes[Frames], ChangedAt - 2e-3) << "lead " << Lead;
+    EXPECT_LT(PresentTimes[Frames], std::max(ChangedAt, Start) + 2e-3) << "lead " << Lead;
+  }
+}
+
+TEST_F(Pace, AKeysChangeWhileRunningAheadIsShownAtOnceAndCarriesNoLead) {
   Run(1, 1e-6, false);
-  const double Start = FakeNow;
-  Run(1e-3, 1e-6, true);
-  ASSERT_FALSE(PresentTimes.empty());
-  EXPECT_LT(PresentTimes.front() - Start, 1e-3);
+  RunAhead(Clock, IdleAheadSeconds * 0.9);
+  Clock.KeyTaken = true;
+  FakeNow += 1e-6;
+  PictureChanged = true;
+  PaceTick(Clock, Actions);
+  ASSERT_EQ(PresentTimes.size(), 1u);
+  EXPECT_EQ(PresentTimes.back(), FakeNow);
+  const long long Passes = Run(0.1, 1e-6, true);
+  EXPECT_NEAR(Passes, 0.1 * 5000, 25);
+  EXPECT_GE(PresentTimes.size(), 6u);
 }
 
 TEST_F(Pace, AnEventEndingAQuietWaitCarriesNoLeadIntoTheDrawing) {

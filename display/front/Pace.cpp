@@ -78,6 +78,16 @@ double PaceTick(PaceClock& Clock, const PaceActions& Actions, bool Idle) {
   if (Idle || (AfterKey && Changes) || MayWait || ++Clock.PollsSinceRead >= Clock.ReadEvery)
     Now = ReadClock(Clock, Actions);
   if (Now - Clock.Due > MaxLagSeconds) Clock.Due = Now;
+  // Drawing stops within a tick of the next frame's time (below): further on, the
+  // program found the change while it ran ahead with nothing to show. The change
+  // is shown at its own time, not early; a key's at once, and the clock then starts
+  // from the present, so that no lead is carried into the drawing the key starts.
+  if (Changes && Clock.Due - Clock.NextFrame > TickLength) {
+    if (AfterKey)
+      Clock.Due = std::min(Clock.Due, Now);
+    else
+      Clock.NextFrame = Clock.Due;
+  }
 
   if (Changes && AfterKey && Now >= Clock.NextKeyFrame) {
     ShowKeyFrame(Clock, Actions, Now);

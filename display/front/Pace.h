@@ -13,11 +13,12 @@ constexpr double MinSpeed = 0.1, MaxSpeed = 4;
 // stall the trace carries on at its pace instead of racing to catch up.
 constexpr double MaxLagSeconds = 0.010;
 // With nothing to show, the program runs this far ahead before it sleeps, so
-// that a computation that draws nothing wakes up ten times a second, not
-// thousands: a wake-up costs as much as several hundred polls. An event that
-// ends the sleep early restarts the clock, so this lead is never carried into
-// the drawing that the event may start.
-constexpr double IdleAheadSeconds = 0.100;
+// that a computation that draws nothing wakes up twice a second, not thousands:
+// a wake-up costs as much as several hundred polls (in a browser, thousands). A
+// change found while ahead is still shown at its own time (PaceTick). An event
+// that ends the sleep early restarts the clock, so this lead is never carried
+// into the drawing that the event may start.
+constexpr double IdleAheadSeconds = 0.500;
 // A wait that only an event ends.
 constexpr double Forever = std::numeric_limits<double>::infinity();
 

@@ -136,6 +136,12 @@ void WaitForEvents(double Seconds) {
 // animation frame before the frame's time shows it at once, and the frames keep
 // their cadence. Where none comes before it, the first after it does, or the timer.
 void WaitForFrame(double Seconds) {
+  // A frame further off than the next animation frames (a change found while
+  // running ahead waits for its own time) is slept towards with a timer first.
+  if (Seconds > 2 * Clock.FrameInterval) {
+    WaitForEvents(Seconds - Clock.FrameInterval);
+    return;
+  }
   const double Gap = PageWaitForFrame((Seconds + LateFrameSeconds) * 1000) / 1000;
   ++Wakes;
   LastYield = Now();
