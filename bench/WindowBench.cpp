@@ -641,10 +641,14 @@ int main(int ArgumentCount, char** Arguments) {
     FirstFrame.push_back(Bench->Program.FirstPresentSeconds.load() - Begin);
     ExitStatus = WIFEXITED(Code) ? WEXITSTATUS(Code) : -1;
     PeakMemory.push_back(Usage.ru_maxrss / 1024.0);
+    // Each run's CPU, orbits/floor by phase, to show how far the runs agree.
+    std::fprintf(stderr, "window_bench: run %d, CPU %% (orbits/floor):", R);
     for (int P = 0; P < PhaseCount; ++P) {
       Program[P].push_back(Shown[P]);
       Floor[P].push_back(FloorShown[P]);
+      std::fprintf(stderr, " %.2f/%.2f", Shown[P].Cpu, FloorShown[P].Cpu);
     }
+    std::fprintf(stderr, "\n");
 
     Bench->Writing = 2;
     TitleKeyTimes(5, TitleKey);

@@ -348,7 +348,10 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
   await Sleep(500);
   const Shown = await Polls(Page);
   Check(StillHidden === HiddenAt, "while the page is hidden the program does nothing");
-  Check(Shown > StillHidden && Shown - StillHidden < 5000,
+  // At its pace it makes 2,500 passes in the half second, and up to as many again
+  // where it runs ahead with nothing to show; catching up the 1.5 s it was hidden
+  // would make 10,000.
+  Check(Shown > StillHidden && Shown - StillHidden < 7500,
     `shown again, it goes on at its pace (${Shown - StillHidden} passes in 0.5 s)`);
   // By now the orbit retraces its own trail: once the services report only the
   // pixels that change, the page has next to nothing to show.
