@@ -239,7 +239,7 @@ void WakeOnSignals() {
       // hangs, it would not: then it ends from here, within a second.
       std::thread([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(750));
-        EndIfSignalNotTaken();
+        EndIfStillRunning();
       }).detach();
       SDL_Event Event{};
       Event.type = SDL_USEREVENT;

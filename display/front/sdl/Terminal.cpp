@@ -12,7 +12,10 @@
 
 namespace {
 
-volatile std::sig_atomic_t InAlternateScreen = 0;
+// Atomic: the watchdog after a signal (EndIfStillRunning) may restore the terminal
+// while the program's own ending does.
+std::atomic<int> InAlternateScreen{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 // The program entered the alternate screen and has not left it for good: a stop
 // (Ctrl+Z) leaves it for the shell, and the program takes it back when continued.
 volatile std::sig_atomic_t WantAlternateScreen = 0;
@@ -59,9 +62,8 @@ bool TerminalTakesSequences() {
 
 // From a signal handler, or with the signals blocked: nothing interrupts these.
 void RestoreTerminal() {
-  if (!InAlternateScreen) return;
+  if (InAlternateScreen.exchange(0) == 0) return;
   if (InForeground()) WriteAll(STDOUT_FILENO, "\033[?1049l");
-  InAlternateScreen = 0;
 }
 
 // The handlers of a stop and of the continue after it run in threads of their
@@ -209,8 +211,8 @@ int TakeEndSignal() {
   return PendingSignal;
 }
 
-void EndIfSignalNotTaken() {
-  if (PendingSignal != 0 && !SignalReported) EndAtOnce();
+void EndIfStillRunning() {
+  if (PendingSignal != 0) EndAtOnce();
 }
 
 void EndForDisplayFault(const char* Message) {

@@ -29,10 +29,10 @@ void CatchEndSignals();
 void WakeOnEndSignal(int Fd);
 // The number of the signal that came, or 0; each is taken once.
 int TakeEndSignal();
-// From any thread, a while after a signal came: if the program has not taken it
-// (it is held in a call that does not return, to a display that hangs), ends the
-// process as a second signal would.
-void EndIfSignalNotTaken();
+// From any thread, a while after a signal came: if the program has not ended by
+// then (it is held in a call that does not return, to a display that hangs, before
+// or after it took the signal), ends the process as a second signal would.
+void EndIfStillRunning();
 
 // The display went away, or refused the window: the terminal restored, one line
 // on standard error ("orbits: " and Message), status 1. Safe in a signal handler
