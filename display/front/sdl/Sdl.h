@@ -2,9 +2,10 @@
 // What the window front's files share: the seam and its events (SdlFront.cpp),
 // the choice of display (SdlDisplays.cpp), the picture in the window
 // (SdlPicture.cpp), the keyboard (SdlKeys.cpp) and what only the X server can
-// tell or do (SdlX11.cpp). Nothing outside this folder
-// includes it.
+// tell or do (SdlX11.cpp). Nothing outside this folder includes it.
 #include <SDL.h>
+
+#include <ctime>
 
 namespace Sdl {
 
@@ -13,6 +14,11 @@ extern SDL_Window* Window;  // null until FrontOpen has opened it
 // (full screen asked of an X server with no window manager); 0 when unknown.
 extern int WindowWidth, WindowHeight;
 double Now();  // seconds of the steady clock
+// Seconds (at least 0) as the timeout of a sleep that a signal also ends (ppoll).
+inline timespec Timeout(double Seconds) {
+  const auto Whole = static_cast<time_t>(Seconds);
+  return {Whole, static_cast<long>((Seconds - static_cast<double>(Whole)) * 1e9)};
+}
 
 // Opening the window (SdlDisplays.cpp).
 const char* DisplayDrivers();  // the drivers SDL is to try, where they can work

@@ -200,10 +200,8 @@ void WaitForEvents(double Seconds) {
 // the wait at once.
 void WaitForFrame(double Seconds) {
   if (Repeating) {
-    const auto Whole = static_cast<time_t>(Seconds);
-    const timespec Timeout = {Whole,
-                              static_cast<long>((Seconds - static_cast<double>(Whole)) * 1e9)};
-    ppoll(nullptr, 0, &Timeout, nullptr);
+    const timespec Span = Sdl::Timeout(Seconds);
+    ppoll(nullptr, 0, &Span, nullptr);
     Bump(Counters->Wakes);
     ReadEvents();
     return;

@@ -141,9 +141,8 @@ Sdl::XWait Sdl::WaitForX(double Seconds) {
   // Whatever is already read or buffered counts: flushed, read without waiting,
   // and the events Xlib holds counted, in one call.
   if (Server.EventsQueued(Server.Link, QueuedAfterFlush) > 0) return XWait::Woken;
-  const auto Whole = static_cast<time_t>(Seconds);
-  const timespec Timeout = {Whole, static_cast<long>((Seconds - static_cast<double>(Whole)) * 1e9)};
+  const timespec Until = Timeout(Seconds);
   pollfd Wait = {Server.Fd, POLLIN, 0};
   // A signal ends it too.
-  return ppoll(&Wait, 1, &Timeout, nullptr) == 0 ? XWait::Quiet : XWait::Woken;
+  return ppoll(&Wait, 1, &Until, nullptr) == 0 ? XWait::Quiet : XWait::Woken;
 }
