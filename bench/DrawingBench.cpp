@@ -7,6 +7,7 @@
 
 #include "Display.h"
 #include "Headless.h"
+#include "Integrator.h"
 
 namespace {
 
@@ -105,6 +106,35 @@ void BM_SweptAreaRetracing(benchmark::State& Timer) { SweptAreaPasses(Timer, fal
 BENCHMARK(BM_SweptAreaRetracing);
 void BM_SweptAreaFirstRevolution(benchmark::State& Timer) { SweptAreaPasses(Timer, true); }
 BENCHMARK(BM_SweptAreaFirstRevolution);
+
+// One pass of the swept-area scene as the program makes it, along the comet's own
+// orbit: a step of the integration, then the body, the line and the Sun. Most
+// passes draw at the same pixels as the pass before. Passes is one revolution;
+// the viewport is cleared at each revolution's start.
+void BM_SweptAreaCometPass(benchmark::State& Timer) {
+  constexpr int Passes = 26006;
+  Body = [&] {
+    int Pass = 0;
+    for (auto _ : Timer) {
+      if (Pass == 0) {
+        ClearViewport();
+        State[PositionX] = 1;
+        State[VelocityX] = 0;
+        State[PositionY] = 0;
+        State[VelocityY] = 1.325;
+      }
+      Step();
+      const auto X = static_cast<float>(State[PositionX]), Y = static_cast<float>(State[PositionY]);
+      Circle(X, Y, 0.03f, 11);
+      Line(0, 0, X, Y, 12);
+      Circle(0, 0, 0.14f, 14);
+      Paint(0, 0, 14);
+      Pass = (Pass + 1) % Passes;
+    }
+  };
+  RunHeadless(RunBody, {});
+}
+BENCHMARK(BM_SweptAreaCometPass);
 
 }  // namespace
 

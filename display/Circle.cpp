@@ -109,21 +109,17 @@ std::array<StepRange, 3> VisibleCircleSteps(const PixelRect& Clip, int Cx, int C
   return Merged;
 }
 
-}  // namespace
-
-void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
-  PixelRect Changed = NoPixels;
-  const int Reach = R < 0 ? -R : R;
-  // A circle wholly in the clip rectangle, as the program's are, needs no clipping.
-  const bool Inside = Cx - Reach >= Clip.X1 && Cx + Reach <= Clip.X2 &&
-                      Cy - Squeeze(Reach) >= Clip.Y1 && Cy + Squeeze(Reach) <= Clip.Y2;
-  // The eight pixels of step Dx, Dy: one in each octant, squeezed. Kept inline, as
-  // the program's circles all come here.
-  auto PlotEight = [&](int Dx, int Dy) __attribute__((always_inline)) {
+// The eight pixels of step Dx, Dy: one in each octant, squeezed. Unclipped, the
+// circle lies wholly in the clip rectangle, as the program's do: they all come here,
+// and are reached from the centre's pixel, as most already have the colour.
+template <bool Clipped>
+__attribute__((always_inline)) inline void PlotEight(const PixelRect& Clip, int Cx, int Cy, int Dx,
+                                                     int Dy, unsigned char C, PixelRect& Changed) {
+  const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
+  if constexpr (Clipped) {
     const auto Put = [&](int X, int Y) __attribute__((always_inline)) {
-      if (Inside || InRect(Clip, X, Y)) Plot(X, Y, C, Changed);
+      if (InRect(Clip, X, Y)) Plot(X, Y, C, Changed);
     };
-    const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
     Put(Cx + Dx, Cy + Sy);
     Put(Cx - Dx, Cy + Sy);
     Put(Cx + Dx, Cy - Sy);
@@ -132,12 +128,57 @@ void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
     Put(Cx - Dy, Cy + Sx);
     Put(Cx + Dy, Cy - Sx);
     Put(Cx - Dy, Cy - Sx);
-  };
+  } else {
+    const auto Put = [&](unsigned char* At) __attribute__((always_inline)) {
+      if (*At == C) return;
+      *At = C;
+      const auto Offset = static_cast<int>(At - &Picture[0][0]);
+      const int X = Offset % ScreenWidth, Y = Offset / ScreenWidth;
+      Grow(Changed, X, Y, X, Y);
+    };
+    unsigned char* const Centre = &Picture[Cy][Cx];
+    unsigned char* const Rows[4] = {Centre + Sy * ScreenWidth, Centre - Sy * ScreenWidth,
+                                    Centre + Sx * ScreenWidth, Centre - Sx * ScreenWidth};
+    Put(Rows[0] + Dx);
+    Put(Rows[0] - Dx);
+    Put(Rows[1] + Dx);
+    Put(Rows[1] - Dx);
+    Put(Rows[2] + Dy);
+    Put(Rows[2] - Dy);
+    Put(Rows[3] + Dy);
+    Put(Rows[3] - Dy);
+  }
+}
+
+// The walk's steps from Range.First to Range.Last, or to its end where that comes
+// first (R >= 1); true at its end.
+template <bool Clipped>
+bool WalkCircle(const PixelRect& Clip, int Cx, int Cy, int R, StepRange Range, unsigned char C,
+                PixelRect& Changed) {
+  // At x = 0 the walk's y is R itself, without a square root.
+  int Dx = Range.First, Dy = Range.First == 0 ? R : CircleY(Range.First, R);
+  long long D = CircleDecision(Dx, Dy, R);
+  for (;;) {
+    PlotEight<Clipped>(Clip, Cx, Cy, Dx, Dy, C, Changed);
+    if (Dx >= Dy || Dx >= Range.Last) break;
+    StepCircle(Dx, Dy, D);
+  }
+  return Dx >= Dy;
+}
+
+}  // namespace
+
+void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
+  PixelRect Changed = NoPixels;
+  const int Reach = R < 0 ? -R : R;
   if (Cx + Reach < Clip.X1 || Cx - Reach > Clip.X2 || Cy + Squeeze(Reach) < Clip.Y1 ||
       Cy - Squeeze(Reach) > Clip.Y2) {
     // The outline misses the clip rectangle.
   } else if (R <= 0) {
-    PlotEight(0, R);  // the walk's first pixels are its last
+    PlotEight<true>(Clip, Cx, Cy, 0, R, C, Changed);  // the walk's first pixels are its last
+  } else if (Cx - R >= Clip.X1 && Cx + R <= Clip.X2 && Cy - Squeeze(R) >= Clip.Y1 &&
+             Cy + Squeeze(R) <= Clip.Y2) {
+    WalkCircle<false>(Clip, Cx, Cy, R, {0, R}, C, Changed);
   } else {
     // A small circle is walked whole; a large one only where it may be seen.
     constexpr int SmallRadius = 256;
@@ -145,17 +186,8 @@ void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
         R <= SmallRadius
             ? std::array<StepRange, 3>{StepRange{0, R}, StepRange{1, 0}, StepRange{1, 0}}
             : VisibleCircleSteps(Clip, Cx, Cy, R);
-    for (const StepRange& Range : Ranges) {
-      if (Range.First > Range.Last) continue;
-      int Dx = Range.First, Dy = CircleY(Range.First, R);
-      long long D = CircleDecision(Dx, Dy, R);
-      for (;;) {
-        PlotEight(Dx, Dy);
-        if (Dx >= Dy || Dx >= Range.Last) break;
-        StepCircle(Dx, Dy, D);
-      }
-      if (Dx >= Dy) break;
-    }
+    for (const StepRange& Range : Ranges)
+      if (Range.First <= Range.Last && WalkCircle<true>(Clip, Cx, Cy, R, Range, C, Changed)) break;
   }
   MarkDirty(Changed);
 }

@@ -61,26 +61,33 @@ struct Drawn {
   int Colour = -1;  // none yet, or the picture wiped unmarked (ResetServices)
   bool operator==(const Drawn&) const = default;
 };
-Drawn LastLine, LastCircle;
+struct Kept {
+  Drawn Shape;
+  unsigned long long Mark = 0;  // Changes.Count once it was drawn
+};
+Kept LastLine, LastCircle;
 
 PixelRect Meet(const PixelRect& A, const PixelRect& B) {
   return {std::max(A.X1, B.X1), std::max(A.Y1, B.Y1), std::min(A.X2, B.X2), std::min(A.Y2, B.Y2)};
 }
 
-// Walk(Clip) sets the pixels of This in Clip.
+// Walk(Clip) sets the pixels of This in Clip; each walk marks at most one change.
 template <typename Walker>
-void DrawAgain(const Drawn& This, Drawn& Last, ChangedPlaces& Since, Walker Walk) {
-  if (This == Last) {
-    const ChangedPlaces Changed = Since;
-    for (int I = 0; I < Changed.Count; ++I) {
-      const PixelRect Clip = Meet(This.Clip, Changed.Places[I]);
+void DrawAgain(const Drawn& This, Kept& Last, Walker Walk) {
+  const unsigned long long Since = Changes.Count - Last.Mark;
+  if (This == Last.Shape && Since <= ChangeLog::Kept) {
+    // Taken first, as the walks add to the log.
+    PixelRect Changed[ChangeLog::Kept];
+    for (unsigned long long I = 0; I < Since; ++I)
+      Changed[I] = Changes.Places[(Last.Mark + I) % ChangeLog::Kept];
+    for (unsigned long long I = 0; I < Since; ++I) {
+      const PixelRect Clip = Meet(This.Clip, Changed[I]);
       if (!IsEmpty(Clip)) Walk(Clip);
     }
   } else {
     Walk(This.Clip);
   }
-  Last = This;
-  Since.Count = 0;
+  Last = {This, Changes.Count};
 }
 
 bool IsColour(int Colour) { return Colour >= 0 && Colour <= 15; }
@@ -99,7 +106,7 @@ void ResetGraphics() {
   Viewport = {0, 0, ScreenWidth - 1, ScreenHeight - 1};
   WindowSet = false;
   XMin = YMin = XMax = YMax = XScale = YScale = 0;
-  LastLine = LastCircle = Drawn{};
+  LastLine = LastCircle = Kept{};
 }
 
 void SetViewport(int X1, int Y1, int X2, int Y2, int Fill, int Border) {
@@ -136,7 +143,7 @@ void Circle(float X, float Y, float Radius, int Colour) {
   if (!IsColour(Colour) || !AllFinite(X, Y, Radius)) Fault();
   const auto C = static_cast<unsigned char>(Colour);
   const Drawn This = {Viewport, MapX(X), MapY(Y), MapRadius(Radius), 0, Colour};
-  DrawAgain(This, LastCircle, ChangedSinceCircle,
+  DrawAgain(This, LastCircle,
             [&](const PixelRect& Clip) { DrawCircle(Clip, This.A, This.B, This.C, C); });
 }
 
@@ -151,6 +158,6 @@ void Line(float X1, float Y1, float X2, float Y2, int Colour) {
   if (!IsColour(Colour) || !AllFinite(X1, Y1, X2, Y2)) Fault();
   const auto C = static_cast<unsigned char>(Colour);
   const Drawn This = {Viewport, MapX(X1), MapY(Y1), MapX(X2), MapY(Y2), Colour};
-  DrawAgain(This, LastLine, ChangedSinceLine,
+  DrawAgain(This, LastLine,
             [&](const PixelRect& Clip) { DrawLine(Clip, This.A, This.B, This.C, This.D, C); });
 }

@@ -21,15 +21,15 @@ void SetMessageColour();  // the text colour, or white when that is black
 // Ends the program: character screen back, exit with Status. Never returns.
 [[noreturn]] void EndWithStatus(int Status);
 
-// The pixels marked changed (MarkDirty) since the last line, and the last circle,
-// was drawn: a few rectangles, so that changes at both ends of a line do not cover
-// all of it.
-struct ChangedPlaces {
-  static constexpr int Most = 4;
-  PixelRect Places[Most];
-  int Count = 0;
+// The last few changes marked (MarkDirty), in order: a line or circle drawn again
+// looks only at those marked since it was drawn (Graphics.cpp). Each is kept as it
+// came, so that changes at both ends of a line do not cover all of it.
+struct ChangeLog {
+  static constexpr int Kept = 8;
+  PixelRect Places[Kept];        // change I at I % Kept, while I >= Count - Kept
+  unsigned long long Count = 0;  // changes marked so far
 };
-extern ChangedPlaces ChangedSinceLine, ChangedSinceCircle;
+extern ChangeLog Changes;
 
 // Each module's part of ResetServices (Front.h); the keyboard's is in Keyboard.h.
 void ResetGraphics();
