@@ -297,6 +297,10 @@ TEST(Drawing, AShapeDrawnAgainIsTheWholeShapeAgainWhateverChangedOnItSince) {
          Disc(V, S, 0);
          Disc(V, S, 1);
        }},
+      {"four discs along it, eight changes",
+       [&](const PixelRect& V, const Shape& S) {
+         for (int I = 0; I <= 3; ++I) Disc(V, S, I / 3.0);
+       }},
       {"seven discs along it",
        [&](const PixelRect& V, const Shape& S) {
          for (int I = 0; I <= 6; ++I) Disc(V, S, I / 7.0);
