@@ -71,16 +71,28 @@ PixelRect Meet(const PixelRect& A, const PixelRect& B) {
   return {std::max(A.X1, B.X1), std::max(A.Y1, B.Y1), std::min(A.X2, B.X2), std::min(A.Y2, B.Y2)};
 }
 
+// Overlapping or side by side, diagonally too.
+bool Touch(const PixelRect& A, const PixelRect& B) {
+  return A.X1 <= B.X2 + 1 && B.X1 <= A.X2 + 1 && A.Y1 <= B.Y2 + 1 && B.Y1 <= A.Y2 + 1;
+}
+
 // Walk(Clip) sets the pixels of This in Clip; each walk marks at most one change.
 template <typename Walker>
 void DrawAgain(const Drawn& This, Kept& Last, Walker Walk) {
   const unsigned long long Since = Changes.Count - Last.Mark;
   if (This == Last.Shape && Since <= ChangeLog::Kept) {
-    // Taken first, as the walks add to the log.
+    // Taken first, as the walks add to the log; one that touches the one before
+    // becomes one with it, walked once (as the Sun's outline and its fill).
     PixelRect Changed[ChangeLog::Kept];
-    for (unsigned long long I = 0; I < Since; ++I)
-      Changed[I] = Changes.Places[(Last.Mark + I) % ChangeLog::Kept];
+    int Count = 0;
     for (unsigned long long I = 0; I < Since; ++I) {
+      const PixelRect& Place = Changes.Places[(Last.Mark + I) % ChangeLog::Kept];
+      if (Count > 0 && Touch(Changed[Count - 1], Place))
+        Grow(Changed[Count - 1], Place.X1, Place.Y1, Place.X2, Place.Y2);
+      else
+        Changed[Count++] = Place;
+    }
+    for (int I = 0; I < Count; ++I) {
       const PixelRect Clip = Meet(This.Clip, Changed[I]);
       if (!IsEmpty(Clip)) Walk(Clip);
     }
