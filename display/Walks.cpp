@@ -8,8 +8,11 @@
 
 namespace {
 
-// The first column from X to Last whose pixel has Colour, or Last + 1.
+// The first column from X to Last whose pixel has Colour, or Last + 1. The runs a
+// fill meets are mostly short: the first few pixels are looked at one by one.
 int FindColour(const unsigned char* Row, int X, int Last, unsigned char Colour) {
+  for (const int Near = std::min(Last, X + 7); X <= Near; ++X)
+    if (Row[X] == Colour) return X;
   if (X > Last) return X;
   const void* Found = std::memchr(Row + X, Colour, static_cast<size_t>(Last - X + 1));
   return Found ? static_cast<int>(static_cast<const unsigned char*>(Found) - Row) : Last + 1;
@@ -147,7 +150,10 @@ LineWalk StartLineWalk(const PixelRect& Clip, int Ax, int Ay, int Bx, int By) {
 // Seeds waiting to be filled. A run of a row is seeded at most once from the row
 // above and once from the row below, as each filled run is filled only once, so
 // twice the screen always fits.
-int FillStack[2 * ScreenWidth * ScreenHeight + 1];
+struct Seed {
+  short X, Y;
+};
+Seed FillStack[2 * ScreenWidth * ScreenHeight + 1];
 
 }  // namespace
 
@@ -157,12 +163,15 @@ void DrawPaint(PixelRect Clip, int Sx, int Sy, unsigned char C) {
   // and each run that touches it in the rows above and below becomes a seed.
   int Top = 0;
   PixelRect Changed = NoPixels;
-  FillStack[Top++] = Sy * ScreenWidth + Sx;
+  const auto Push = [&](int X, int Y) {
+    FillStack[Top++] = {static_cast<short>(X), static_cast<short>(Y)};
+  };
+  Push(Sx, Sy);
   while (Top > 0) {
-    const int Index = FillStack[--Top];
-    const int Py = Index / ScreenWidth;
+    const Seed At = FillStack[--Top];
+    const int Py = At.Y;
     unsigned char* Row = Picture[Py];
-    int Left = Index % ScreenWidth;
+    int Left = At.X;
     if (Row[Left] == C) continue;  // filled since it was seeded
     while (Left > Clip.X1 && Row[Left - 1] != C) --Left;
     const int Right = FindColour(Row, Left, Clip.X2, C) - 1;
@@ -173,7 +182,7 @@ void DrawPaint(PixelRect Clip, int Sx, int Sy, unsigned char C) {
       const unsigned char* Next = Picture[Ny];
       for (int Nx = SkipColour(Next, Left, Right, C); Nx <= Right;
            Nx = SkipColour(Next, FindColour(Next, Nx, Right, C), Right, C))
-        FillStack[Top++] = Ny * ScreenWidth + Nx;
+        Push(Nx, Ny);
     }
   }
   MarkDirty(Changed);
