@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "Display.h"
 #include "Scenes.h"
 
 namespace {
 
-// The bounds of --speed, the same as the front's clock takes (SetSpeed).
-constexpr double MinSpeed = 0.1, MaxSpeed = 4;
+// The bounds of --speed are those SetSpeed takes.
 const std::string SpeedRange = "a factor from 0.1 to 4";
+static_assert(MinSpeed == 0.1 && MaxSpeed == 4, "SpeedRange and --help name the bounds");
 
 // The argument as it may stand in a one-line message: control characters shown
 // as '?', so that a line break in it cannot start a line of its own.

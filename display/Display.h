@@ -12,9 +12,10 @@
 #include <string>
 #include <string_view>
 
-// The orbit clock at Factor times its pace (0.1 to 4; 1 unless asked): a pass of
-// the orbit is the same step, shown Factor times as fast. May come before
-// ClearTextScreen.
+// The orbit clock at Factor times its pace (MinSpeed to MaxSpeed; 1 unless asked):
+// a pass of the orbit is the same step, shown Factor times as fast. A factor out
+// of bounds is ignored. May come before ClearTextScreen.
+constexpr double MinSpeed = 0.1, MaxSpeed = 4;
 void SetSpeed(double Factor);
 
 void ClearTextScreen();

@@ -20,7 +20,7 @@
         return /^[0-9]+$/.test(Pair[2]) && Value >= 1 && Value <= Page.SceneCount;
       }
       Found.Speed = Value;
-      return /^([0-9]+\.?[0-9]*|\.[0-9]+)$/.test(Pair[2]) && Value >= 0.1 && Value <= 4;
+      return /^([0-9]+\.?[0-9]*|\.[0-9]+)$/.test(Pair[2]) && Value >= Page.Speeds.Least && Value <= Page.Speeds.Most;
     });
     if (Understood) return Found;
     Usual.Unknown = "#" + Text;

@@ -8,6 +8,7 @@ var OrbitsPage = {
   // Packed for PageTakeKey, as display/front/web/WebFront.cpp reads them.
   KeyFlags: { Shift: 1, Ctrl: 2, Alt: 4, AltGraph: 8, Repeat: 16 },
   SceneCount: 3,
+  Speeds: { Least: 0.1, Most: 4 },  // the program's own bounds (its --speed)
   Canvas: null,
   Context: null,
   Bar: null,          // the controls

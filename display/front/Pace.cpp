@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Display.h"
 #include "Front.h"
 
 namespace {

@@ -6,9 +6,8 @@
 #include <limits>
 
 constexpr double TickSeconds = 1.0 / 5000;
-// The clock's speed (FrontSetSpeed): a tick lasts TickSeconds / Factor. A
-// factor outside these bounds is ignored.
-constexpr double MinSpeed = 0.1, MaxSpeed = 4;
+// At speed Factor (FrontSetSpeed, within the bounds in Display.h) a tick lasts
+// TickSeconds / Factor.
 // Further behind than this and the clock restarts from the present: after a
 // stall the trace carries on at its pace instead of racing to catch up.
 constexpr double MaxLagSeconds = 0.010;
