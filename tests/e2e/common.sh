@@ -181,10 +181,10 @@ EnterState() {
   esac
 }
 
-# StartOnTerminal [ENV...]: starts the program on a pseudo-terminal of its own (script),
-# standard error to err, and waits for the title. TermPid is script's process,
-# ProgramPid the program's; the terminal's output goes to typescript.
-StartOnTerminal() {
+# LaunchOnTerminal [ENV...]: starts the program on a pseudo-terminal of its own
+# (script), standard error to err. TermPid is script's process; the terminal's
+# output goes to typescript.
+LaunchOnTerminal() {
   # script runs the command through $SHELL, which need not exec it: exec it here,
   # so that signals reach the program and not a shell around it.
   local Quoted="'${Program//\'/\'\\\'\'}'"
@@ -192,6 +192,12 @@ StartOnTerminal() {
   # and the program keeps a signal ignored that it was started with: reset them all.
   env --default-signal "$@" script -qefc "exec $Quoted 2>'$Work/err'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
   TermPid=$!
+}
+
+# StartOnTerminal [ENV...]: LaunchOnTerminal, then waits for the title; ProgramPid
+# is the program's process.
+StartOnTerminal() {
+  LaunchOnTerminal "$@"
   WaitForWindow
   ProgramPid=$(ChildOf "$TermPid")
   xdotool windowfocus --sync "$Window"

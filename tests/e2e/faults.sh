@@ -123,6 +123,18 @@ Hung() {
     ExpectTerminal "SIG$Signals, the server hung in the $State state" "$Entered$Left"
     StopServer
   done
+  # The same while the program is still connecting to a server that hangs (it has
+  # its socket, and waits for the server's answer).
+  StartServer
+  kill -STOP "$ServerPid"
+  LaunchOnTerminal
+  Until 'ProgramPid=$(ChildOf "$TermPid"); [ -n "$ProgramPid" ] && ls -l "/proc/$ProgramPid/fd" 2>/dev/null | grep -q "socket:"' ||
+    Fail "the program opened no connection to the server"
+  kill -TERM "$ProgramPid"
+  ExpectExit 143 "SIGTERM while connecting to a server that hangs"
+  ExpectTerminal "SIGTERM while connecting to a server that hangs" "$Entered$Left"
+  kill -CONT "$ServerPid"
+  StopServer
 }
 
 Burst() {

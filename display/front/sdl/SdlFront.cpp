@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -218,7 +219,10 @@ constexpr PaceActions Actions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitFo
 constexpr PaceActions EventActions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitOnce};
 
 // A signal handler cannot call SDL: it writes to a pipe, and a thread of its own
-// turns that into an event, which ends a wait of the program's thread.
+// turns that into an event, which ends a wait of the program's thread. Started
+// before SDL connects to the display, so that a signal that comes while the
+// connection hangs ends the program too; the event is sent once SDL is open.
+std::atomic<bool> EventsOpen;
 void WakeOnSignals() {
   int Pipe[2];
   if (pipe2(Pipe, O_CLOEXEC) != 0) return;
@@ -239,6 +243,7 @@ void WakeOnSignals() {
         std::this_thread::sleep_for(std::chrono::milliseconds(750));
         EndIfStillRunning();
       }).detach();
+      if (!EventsOpen) continue;  // the program looks for the signal once open
       SDL_Event Event{};
       Event.type = SDL_USEREVENT;
       SDL_PushEvent(&Event);
@@ -272,6 +277,7 @@ void FrontOpen() {
   if (Open) return;
   KeepStandardDescriptors();
   CatchEndSignals();
+  WakeOnSignals();
   // The program keeps its own signal handlers, which bring the terminal back.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface needs no GPU, and the probe for one costs time at start.
@@ -309,7 +315,7 @@ void FrontOpen() {
   const double Rate =
       SDL_GetCurrentDisplayMode(Display < 0 ? 0 : Display, &Mode) == 0 ? Mode.refresh_rate : 0;
   StartPace(Clock, Now(), Rate);
-  WakeOnSignals();
+  EventsOpen = true;
   ReadEvents();
 }
 
