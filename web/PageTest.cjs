@@ -1280,6 +1280,12 @@ async function StartErrors(Engine) {
     ["with its program damaged", Whole.replace(Wasm, Wasm.replace("AGFzbQ", "AAAAAA")), /damaged.*download/],
     // As a browser without WebAssembly sees it: gone before any script of the page.
     ["in a browser without WebAssembly", Whole.replace("<head>", "<head><script>delete window.WebAssembly;</script>"), /no WebAssembly/],
+    // As when the browser has no memory to give the program: every way to make it fails so.
+    ["in a browser out of memory", Whole.replace("<head>", `<head><script>(function () {
+      const Refused = () => new RangeError("WebAssembly.instantiate(): Out of memory: Cannot allocate Wasm memory for new instance");
+      WebAssembly.instantiate = WebAssembly.instantiateStreaming = () => Promise.reject(Refused());
+      WebAssembly.Instance = WebAssembly.Memory = function () { throw Refused(); };
+    })();</script>`), /memory it needs/],
   ];
   try {
     for (const [What, Text, Expected] of Cases) {
