@@ -184,8 +184,8 @@ void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
       if (*At == C) continue;
       *At = C;
       const auto Index = static_cast<int>(At - &Picture[0][0]);
-      Grow(Changed, Index % ScreenWidth, Index / ScreenWidth, Index % ScreenWidth,
-           Index / ScreenWidth);
+      const int X = Index % ScreenWidth, Y = Index / ScreenWidth;
+      Grow(Changed, X, Y, X, Y);
     }
   } else {
     // A small circle is walked whole; a large one only where it may be seen.

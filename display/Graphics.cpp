@@ -76,17 +76,17 @@ bool Touch(const PixelRect& A, const PixelRect& B) {
   return A.X1 <= B.X2 + 1 && B.X1 <= A.X2 + 1 && A.Y1 <= B.Y2 + 1 && B.Y1 <= A.Y2 + 1;
 }
 
-// Walk(Clip) sets the pixels of This in Clip; each walk marks at most one change.
+// Walk(Clip) sets the pixels of This in Clip.
 template <typename Walker>
 void DrawAgain(const Drawn& This, Kept& Last, Walker Walk) {
   const unsigned long long Since = Changes.Count - Last.Mark;
-  if (This == Last.Shape && Since <= ChangeLog::Kept) {
+  if (This == Last.Shape && Since <= ChangeLog::Most) {
     // Taken first, as the walks add to the log; one that touches the one before
     // becomes one with it, walked once (as the Sun's outline and its fill).
-    PixelRect Changed[ChangeLog::Kept];
+    PixelRect Changed[ChangeLog::Most];
     int Count = 0;
     for (unsigned long long I = 0; I < Since; ++I) {
-      const PixelRect& Place = Changes.Places[(Last.Mark + I) % ChangeLog::Kept];
+      const PixelRect& Place = Changes.Places[(Last.Mark + I) % ChangeLog::Most];
       if (Count > 0 && Touch(Changed[Count - 1], Place))
         Grow(Changed[Count - 1], Place.X1, Place.Y1, Place.X2, Place.Y2);
       else

@@ -25,8 +25,8 @@ void SetMessageColour();  // the text colour, or white when that is black
 // looks only at those marked since it was drawn (Graphics.cpp). Each is kept as it
 // came, so that changes at both ends of a line do not cover all of it.
 struct ChangeLog {
-  static constexpr int Kept = 8;
-  PixelRect Places[Kept];        // change I at I % Kept, while I >= Count - Kept
+  static constexpr int Most = 8;
+  PixelRect Places[Most];        // change I at I % Most, while I >= Count - Most
   unsigned long long Count = 0;  // changes marked so far
 };
 extern ChangeLog Changes;
