@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "Walks.h"
 
@@ -110,60 +109,61 @@ std::array<StepRange, 3> VisibleCircleSteps(const PixelRect& Clip, int Cx, int C
   return Merged;
 }
 
-// The eight pixels of step Dx, Dy, where they lie in Clip: one in each octant,
-// squeezed.
-void PlotEight(const PixelRect& Clip, int Cx, int Cy, int Dx, int Dy, unsigned char C,
-               PixelRect& Changed) {
-  const auto Put = [&](int X, int Y) {
-    if (InRect(Clip, X, Y)) Plot(X, Y, C, Changed);
-  };
+// The eight pixels of step Dx, Dy: one in each octant, squeezed. Unclipped, the
+// circle lies wholly in the clip rectangle, as the program's do: they all come here,
+// and are reached from the centre's pixel, as most already have the colour.
+template <bool Clipped>
+__attribute__((always_inline)) inline void PlotEight(const PixelRect& Clip, int Cx, int Cy, int Dx,
+                                                     int Dy, unsigned char C, PixelRect& Changed) {
   const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
-  Put(Cx + Dx, Cy + Sy);
-  Put(Cx - Dx, Cy + Sy);
-  Put(Cx + Dx, Cy - Sy);
-  Put(Cx - Dx, Cy - Sy);
-  Put(Cx + Dy, Cy + Sx);
-  Put(Cx - Dy, Cy + Sx);
-  Put(Cx + Dy, Cy - Sx);
-  Put(Cx - Dy, Cy - Sx);
+  if constexpr (Clipped) {
+    const auto Put = [&](int X, int Y) __attribute__((always_inline)) {
+      if (InRect(Clip, X, Y)) Plot(X, Y, C, Changed);
+    };
+    Put(Cx + Dx, Cy + Sy);
+    Put(Cx - Dx, Cy + Sy);
+    Put(Cx + Dx, Cy - Sy);
+    Put(Cx - Dx, Cy - Sy);
+    Put(Cx + Dy, Cy + Sx);
+    Put(Cx - Dy, Cy + Sx);
+    Put(Cx + Dy, Cy - Sx);
+    Put(Cx - Dy, Cy - Sx);
+  } else {
+    const auto Put = [&](unsigned char* At) __attribute__((always_inline)) {
+      if (*At == C) return;
+      *At = C;
+      const auto Offset = static_cast<int>(At - &Picture[0][0]);
+      const int X = Offset % ScreenWidth, Y = Offset / ScreenWidth;
+      Grow(Changed, X, Y, X, Y);
+    };
+    unsigned char* const Centre = &Picture[Cy][Cx];
+    unsigned char* const Rows[4] = {Centre + Sy * ScreenWidth, Centre - Sy * ScreenWidth,
+                                    Centre + Sx * ScreenWidth, Centre - Sx * ScreenWidth};
+    Put(Rows[0] + Dx);
+    Put(Rows[0] - Dx);
+    Put(Rows[1] + Dx);
+    Put(Rows[1] - Dx);
+    Put(Rows[2] + Dy);
+    Put(Rows[2] - Dy);
+    Put(Rows[3] + Dy);
+    Put(Rows[3] - Dy);
+  }
 }
 
 // The walk's steps from Range.First to Range.Last, or to its end where that comes
 // first (R >= 1); true at its end.
+template <bool Clipped>
 bool WalkCircle(const PixelRect& Clip, int Cx, int Cy, int R, StepRange Range, unsigned char C,
                 PixelRect& Changed) {
-  int Dx = Range.First, Dy = CircleY(Range.First, R);
+  // At x = 0 the walk's y is R itself, without a square root.
+  int Dx = Range.First, Dy = Range.First == 0 ? R : CircleY(Range.First, R);
   long long D = CircleDecision(Dx, Dy, R);
   for (;;) {
-    PlotEight(Clip, Cx, Cy, Dx, Dy, C, Changed);
+    PlotEight<Clipped>(Clip, Cx, Cy, Dx, Dy, C, Changed);
     if (Dx >= Dy || Dx >= Range.Last) break;
     StepCircle(Dx, Dy, D);
   }
   return Dx >= Dy;
-}
-
-// The whole walk's pixels (R >= 1) as offsets from the centre's pixel, each once
-// (where octants meet the walk finds some twice), kept for each radius drawn: a
-// circle wholly in the clip rectangle, as the program's are at every pass, is drawn
-// from them. Such a circle fits the screen, so R < ScreenWidth / 2.
-const std::vector<int>& WholeCircle(int R) {
-  static std::vector<int> Kept[ScreenWidth / 2];
-  std::vector<int>& Offsets = Kept[R];
-  if (!Offsets.empty()) return Offsets;
-  int Dx = 0, Dy = R;
-  long long D = CircleDecision(Dx, Dy, R);
-  for (;;) {
-    const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
-    for (const int Down : {Sy, -Sy})
-      for (const int Across : {Dx, -Dx}) Offsets.push_back(Down * ScreenWidth + Across);
-    for (const int Down : {Sx, -Sx})
-      for (const int Across : {Dy, -Dy}) Offsets.push_back(Down * ScreenWidth + Across);
-    if (Dx >= Dy) break;
-    StepCircle(Dx, Dy, D);
-  }
-  std::sort(Offsets.begin(), Offsets.end());
-  Offsets.erase(std::unique(Offsets.begin(), Offsets.end()), Offsets.end());
-  return Offsets;
 }
 
 }  // namespace
@@ -175,18 +175,10 @@ void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
       Cy - Squeeze(Reach) > Clip.Y2) {
     // The outline misses the clip rectangle.
   } else if (R <= 0) {
-    PlotEight(Clip, Cx, Cy, 0, R, C, Changed);  // the walk's first pixels are its last
+    PlotEight<true>(Clip, Cx, Cy, 0, R, C, Changed);  // the walk's first pixels are its last
   } else if (Cx - R >= Clip.X1 && Cx + R <= Clip.X2 && Cy - Squeeze(R) >= Clip.Y1 &&
              Cy + Squeeze(R) <= Clip.Y2) {
-    unsigned char* const Centre = &Picture[Cy][Cx];
-    for (const int Offset : WholeCircle(R)) {
-      unsigned char* const At = Centre + Offset;
-      if (*At == C) continue;
-      *At = C;
-      const auto Index = static_cast<int>(At - &Picture[0][0]);
-      const int X = Index % ScreenWidth, Y = Index / ScreenWidth;
-      Grow(Changed, X, Y, X, Y);
-    }
+    WalkCircle<false>(Clip, Cx, Cy, R, {0, R}, C, Changed);
   } else {
     // A small circle is walked whole; a large one only where it may be seen.
     constexpr int SmallRadius = 256;
@@ -195,7 +187,7 @@ void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
             ? std::array<StepRange, 3>{StepRange{0, R}, StepRange{1, 0}, StepRange{1, 0}}
             : VisibleCircleSteps(Clip, Cx, Cy, R);
     for (const StepRange& Range : Ranges)
-      if (Range.First <= Range.Last && WalkCircle(Clip, Cx, Cy, R, Range, C, Changed)) break;
+      if (Range.First <= Range.Last && WalkCircle<true>(Clip, Cx, Cy, R, Range, C, Changed)) break;
   }
   MarkDirty(Changed);
 }
