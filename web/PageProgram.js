@@ -8,6 +8,7 @@ var OrbitsPage = {
   // Packed for PageTakeKey, as display/front/web/WebFront.cpp reads them.
   KeyFlags: { Shift: 1, Ctrl: 2, Alt: 4, AltGraph: 8, Repeat: 16 },
   SceneCount: 3,
+  Parked: false,      // the page is hidden and the program waits until it is shown
   Speeds: { Least: 0.1, Most: 4 },  // the program's own bounds (its --speed)
   Canvas: null,
   Context: null,
@@ -77,11 +78,18 @@ var OrbitsPage = {
 
   function Fresh(Press) { return !(Press.Flags & KeyFlags.Repeat); }
 
-  // While the page is hidden the program stays where it is, at no cost, until it
-  // is shown again.
+  // While the page is hidden the program stays where it is (Page.Parked), at no
+  // cost, until it is shown again. Hiding the page ends the wait the program is in,
+  // so that it stops at once, not after a sleep of up to half a second.
   function WaitUntilShown(Resolve) {
+    Page.Parked = true;
     WakeUp = function WhenShown() {
-      if (document.hidden) WakeUp = WhenShown; else Resolve();
+      if (document.hidden) {
+        WakeUp = WhenShown;
+        return;
+      }
+      Page.Parked = false;
+      Resolve();
     };
   }
 
@@ -177,7 +185,8 @@ var OrbitsPage = {
       window.addEventListener("resize", Page.Layout);
       window.addEventListener("keydown", OnKeyDown);
       document.addEventListener("visibilitychange", function () {
-        if (document.hidden) Page.StopRepeating(); else Wake();
+        if (document.hidden) Page.StopRepeating();
+        Wake();
       });
       window.addEventListener("blur", Page.StopRepeating);
       return 1;

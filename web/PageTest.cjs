@@ -340,14 +340,14 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
     document.dispatchEvent(new Event("visibilitychange"));
   }, Hidden);
   await SetHidden(true);
-  await Sleep(200);
+  const Parked = await WaitFor(Page, () => OrbitsPage.Parked || null, 10);
   const HiddenAt = await Polls(Page);
   await Sleep(1500);
   const StillHidden = await Polls(Page);
   await SetHidden(false);
   await Sleep(500);
   const Shown = await Polls(Page);
-  Check(StillHidden === HiddenAt, "while the page is hidden the program does nothing");
+  Check(Parked !== null && StillHidden === HiddenAt, "while the page is hidden the program does nothing");
   // At its pace it makes 2,500 passes in the half second, and up to as many again
   // where it runs ahead with nothing to show; catching up the 1.5 s it was hidden
   // would make 10,000.
@@ -458,25 +458,30 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
   await ClosePage(Page, Errors);
 }
 
-// 5,000 passes a second within 2 %, over two seconds. The clock lets a stall of
-// the machine go rather than race to catch up, so a busy machine can cost a
-// window some passes: up to three windows are tried, and none may run fast.
+// 5,000 passes a second within 2 %, over two seconds, counted up to the time of
+// each reading: with nothing to show (a retraced orbit) the program runs up to half
+// a second ahead of its clock, its lead, and the passes it has made ahead are left
+// out. The clock lets a stall of the machine go rather than race to catch up, so a
+// busy machine can cost a window some passes: up to three windows are tried, and
+// none may run fast, nor further ahead than its lead.
 async function CheckPace(Page) {
-  const Counts = () => Page.Evaluate(() => [Module._WebPolls(), Module._WebPresents(), performance.now()]);
+  const Counts = () => Page.Evaluate(() => [Module._WebPolls(), Module._WebPresents(), performance.now(), Module._WebLead()]);
   const Rates = [];
+  let Lead = 0;
   for (let Window = 0; Window < 3; Window++) {
     const Start = await Counts();
     await Sleep(2000);
     const End = await Counts();
     const Seconds = (End[2] - Start[2]) / 1000;
-    Current.Figures.Passes = (End[0] - Start[0]) / Seconds;
+    Lead = Math.max(Lead, Start[3], End[3]);
+    Current.Figures.Passes = (End[0] - 5000 * End[3] - (Start[0] - 5000 * Start[3])) / Seconds;
     Current.Figures.Frames = (End[1] - Start[1]) / Seconds;
     Rates.push(Math.round(Current.Figures.Passes));
     if (Math.abs(Current.Figures.Passes - 5000) <= 100 || Current.Figures.Passes > 5100) break;
   }
-  Check(Math.abs(Current.Figures.Passes - 5000) <= 100,
+  Check(Math.abs(Current.Figures.Passes - 5000) <= 100 && Lead <= 0.55,
     `the orbit keeps its pace: ${Rates.join(", then ")} passes a second (5,000 within 2 %), ` +
-    `${Math.round(Current.Figures.Frames)} frames a second`);
+    `${Math.round(Current.Figures.Frames)} frames a second, at most ${Lead.toFixed(2)} s ahead (0.5 s at most)`);
 }
 
 // The one line the page shows once the program has ended or could not start, and

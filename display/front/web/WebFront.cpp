@@ -179,6 +179,8 @@ void YieldIfOverdue(double At) {
 extern "C" EMSCRIPTEN_KEEPALIVE double WebPolls() { return static_cast<double>(Polls); }
 extern "C" EMSCRIPTEN_KEEPALIVE double WebPresents() { return static_cast<double>(Presents); }
 extern "C" EMSCRIPTEN_KEEPALIVE double WebWakes() { return static_cast<double>(Wakes); }
+// How far the orbit clock is ahead of the time now, in seconds (behind: below 0).
+extern "C" EMSCRIPTEN_KEEPALIVE double WebLead() { return Clock.Due - Now(); }
 
 // The page's speed chooser: the orbit clock at Factor times its pace, at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { FrontSetSpeed(Factor); }
