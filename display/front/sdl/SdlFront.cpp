@@ -323,6 +323,7 @@ void FrontClose() {
   LeaveAlternateScreen();
   if (!Open) return;
   Open = false;
+  EventsOpen = false;
   // Under X, SDL sends the wake-up message for each event that ends a wait on a
   // second connection to the server. One still in flight when the window goes
   // comes back as an error that makes Xlib end the process with status 1. The
