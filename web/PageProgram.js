@@ -80,7 +80,7 @@ var OrbitsPage = {
 
   // While the page is hidden the program stays where it is (Page.Parked), at no
   // cost, until it is shown again. Hiding the page ends the wait the program is in,
-  // so that it stops at once, not after a sleep of up to half a second.
+  // so that it stops at once, not after a sleep of up to two seconds.
   function WaitUntilShown(Resolve) {
     Page.Parked = true;
     WakeUp = function WhenShown() {

@@ -346,13 +346,14 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
   const StillHidden = await Polls(Page);
   await SetHidden(false);
   await Sleep(500);
-  const Shown = await Polls(Page);
+  const [Shown, Lead] = await Page.Evaluate(() => [Module._WebPolls(), Module._WebLead()]);
   Check(Parked !== null && StillHidden === HiddenAt, "while the page is hidden the program does nothing");
-  // At its pace it makes 2,500 passes in the half second, and up to as many again
-  // where it runs ahead with nothing to show; catching up the 1.5 s it was hidden
-  // would make 10,000.
-  Check(Shown > StillHidden && Shown - StillHidden < 7500,
-    `shown again, it goes on at its pace (${Shown - StillHidden} passes in 0.5 s)`);
+  // At its pace it makes 2,500 passes in the half second, and more where it runs
+  // ahead with nothing to show (its lead, left out); catching up the 1.5 s it was
+  // hidden would make 10,000.
+  const AtPace = Shown - StillHidden - 5000 * Math.max(0, Lead);
+  Check(Shown > StillHidden && AtPace < 5000,
+    `shown again, it goes on at its pace (${Math.round(AtPace)} passes in 0.5 s, leaving out its lead)`);
   // By now the orbit retraces its own trail: once the services report only the
   // pixels that change, the page has next to nothing to show.
   const Retrace = await Activity(Page);
@@ -459,8 +460,8 @@ async function TitleCaptionScenes(Engine, Url, Errors) {
 }
 
 // 5,000 passes a second within 2 %, over two seconds, counted up to the time of
-// each reading: with nothing to show (a retraced orbit) the program runs up to half
-// a second ahead of its clock, its lead, and the passes it has made ahead are left
+// each reading: with nothing to show (a retraced orbit) the program runs up to two
+// seconds ahead of its clock, its lead, and the passes it has made ahead are left
 // out. The clock lets a stall of the machine go rather than race to catch up, so a
 // busy machine can cost a window some passes: up to three windows are tried, and
 // none may run fast, nor further ahead than its lead.
@@ -479,9 +480,9 @@ async function CheckPace(Page) {
     Rates.push(Math.round(Current.Figures.Passes));
     if (Math.abs(Current.Figures.Passes - 5000) <= 100 || Current.Figures.Passes > 5100) break;
   }
-  Check(Math.abs(Current.Figures.Passes - 5000) <= 100 && Lead <= 0.55,
+  Check(Math.abs(Current.Figures.Passes - 5000) <= 100 && Lead <= 2.05,
     `the orbit keeps its pace: ${Rates.join(", then ")} passes a second (5,000 within 2 %), ` +
-    `${Math.round(Current.Figures.Frames)} frames a second, at most ${Lead.toFixed(2)} s ahead (0.5 s at most)`);
+    `${Math.round(Current.Figures.Frames)} frames a second, at most ${Lead.toFixed(2)} s ahead (2 s at most)`);
 }
 
 // The one line the page shows once the program has ended or could not start, and

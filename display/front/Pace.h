@@ -12,12 +12,12 @@ constexpr double TickSeconds = 1.0 / 5000;
 // stall the trace carries on at its pace instead of racing to catch up.
 constexpr double MaxLagSeconds = 0.010;
 // With nothing to show, the program runs this far ahead before it sleeps, so
-// that a computation that draws nothing wakes up twice a second, not thousands:
-// a wake-up costs as much as several hundred polls (in a browser, thousands). A
-// change found while ahead is still shown at its own time (PaceTick). An event
-// that ends the sleep early restarts the clock, so this lead is never carried
-// into the drawing that the event may start.
-constexpr double IdleAheadSeconds = 0.500;
+// that a computation that draws nothing wakes up once in two seconds, not
+// thousands of times a second: a wake-up costs as much as several hundred polls,
+// and in a browser more still. A change found while ahead is still shown at its
+// own time (PaceTick). An event that ends the sleep early restarts the clock, so
+// this lead is never carried into the drawing that the event may start.
+constexpr double IdleAheadSeconds = 2.0;
 // A wait that only an event ends.
 constexpr double Forever = std::numeric_limits<double>::infinity();
 
