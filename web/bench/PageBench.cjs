@@ -2,9 +2,12 @@
 // page (web/bench/Floor.html) side by side in one Chromium, each in a renderer
 // process of its own (they are on two sites), the floor showing the rectangles the
 // page showed in the run before, at the same times. Each phase gives the CPU of
-// both renderers (in % of one core, all their threads, from /proc), the median of the runs' ratios, the frames a second of both, and the
-// page's key polls and returns from the browser a second; then the key polls a
-// second of scene 3 with the page's CPU made six times slower.
+// both renderers (in % of one core, all their threads, from /proc), the median of
+// the runs' ratios, the frames a second of both, and the page's key polls and
+// returns from the browser a second; then the key polls a second of scene 3 with
+// the page's CPU made six times slower. Each orbit is measured from a wipe of its
+// trail three seconds in, once the browser has compiled the program's busiest code
+// for speed (Settle).
 //
 // node web/bench/PageBench.cjs SITE MODULES [RUNS]
 //   SITE     the built page (build/web, with orbits.html)
@@ -87,6 +90,22 @@ function Until(Screen) {
   });
 }
 
+// The lit pixels of the viewport (the Sun and the trail, which "c" wipes away); given
+// Below, once they are fewer than that.
+function LitPixels(Below) {
+  const Count = () => {
+    const Data = document.getElementById("picture").getContext("2d").getImageData(80, 7, 458, 251).data;
+    let Lit = 0;
+    for (let I = 0; I < Data.length; I += 4) if (Data[I] || Data[I + 1] || Data[I + 2]) Lit++;
+    return Lit;
+  };
+  if (Below === undefined) return Count();
+  return new Promise((Resolve) => {
+    const Look = () => (Count() < Below ? Resolve() : setTimeout(Look, 5));
+    Look();
+  });
+}
+
 // ---- The renderers' CPU
 
 // The page's renderer process: of the browser's renderers, the one whose CPU time
@@ -156,6 +175,19 @@ async function Press(Page, Key, Screen) {
   await Page.Evaluate(Until, Screen);
 }
 
+// In the first seconds of each orbit the browser compiles the code it runs most for
+// speed, once in the page's life (in Chromium 156, some 40 to 70 ms of a core, the
+// most of it within half a second of the first orbit's start, a tenth of it two
+// seconds on). So that each phase measures the drawing and not that, the orbit
+// first runs for three seconds; "c" then wipes its trail, and the phase's first
+// revolution starts with the wipe, as it would have with the orbit.
+async function Settle(Page) {
+  await Sleep(3000);
+  const Before = await Page.Evaluate(LitPixels);
+  await Page.Press("c");
+  await Page.Evaluate(LitPixels, Before / 2);
+}
+
 async function Run(Engine, Program, Floor, ProgramUrl, FloorUrl, Counted) {
   await Program.Goto(ProgramUrl);
   await Program.Evaluate(RecordFrames);
@@ -169,6 +201,7 @@ async function Run(Engine, Program, Floor, ProgramUrl, FloorUrl, Counted) {
   await Measure(Engine, Program, Floor, PhaseNames[0], 3, Counted);
   await Press(Program, "x", "Caption");
   await Press(Program, "x", "Orbit");
+  await Settle(Program);
   // A revolution takes about 2.2 s; after it the trace retraces pixels already drawn.
   let Start = Date.now();
   await Measure(Engine, Program, Floor, PhaseNames[1], 1.8, Counted);
@@ -178,6 +211,7 @@ async function Run(Engine, Program, Floor, ProgramUrl, FloorUrl, Counted) {
     await Press(Program, "n", "Caption");
     await Press(Program, "x", "Orbit");
   }
+  await Settle(Program);
   // Scene 3's revolution takes about 5.3 s.
   Start = Date.now();
   await Measure(Engine, Program, Floor, PhaseNames[3], 4.8, Counted);
