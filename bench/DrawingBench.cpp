@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "Display.h"
 #include "Headless.h"
@@ -108,9 +109,9 @@ void BM_SweptAreaFirstRevolution(benchmark::State& Timer) { SweptAreaPasses(Time
 BENCHMARK(BM_SweptAreaFirstRevolution);
 
 // One pass of the swept-area scene as the program makes it, along the comet's own
-// orbit: a step of the integration, then the body, the line and the Sun. Most
-// passes draw at the same pixels as the pass before. Passes is one revolution;
-// the viewport is cleared at each revolution's start.
+// orbit: a step of the integration, then the body, the line, the Sun and the key
+// poll. Most passes draw at the same pixels as the pass before. Passes is one
+// revolution; the viewport is cleared at each revolution's start.
 void BM_SweptAreaCometPass(benchmark::State& Timer) {
   constexpr int Passes = 26006;
   Body = [&] {
@@ -129,10 +130,12 @@ void BM_SweptAreaCometPass(benchmark::State& Timer) {
       Line(0, 0, X, Y, 12);
       Circle(0, 0, 0.14f, 14);
       Paint(0, 0, 14);
+      PollKey();
       Pass = (Pass + 1) % Passes;
     }
   };
-  RunHeadless(RunBody, {});
+  // Polled far more often than a script would run.
+  RunHeadless(RunBody, {}, std::numeric_limits<long long>::max() / 2);
 }
 BENCHMARK(BM_SweptAreaCometPass);
 

@@ -6,6 +6,7 @@
 
 #include "Display.h"
 #include "Services.h"
+#include "Shapes.h"
 #include "Walks.h"
 
 namespace {
@@ -55,14 +56,8 @@ void UpdateScales() {
 // walk drawn again need only go where pixels were marked since: in an orbit, the
 // Sun filled again over the line drawn from it at every step, and the body's circle
 // drawn at the same pixel as the step before, over nothing at all.
-struct Drawn {
-  PixelRect Clip;
-  int A, B, C, D;   // the end points, or the centre and the radius
-  int Colour = -1;  // none yet, or the picture wiped unmarked (ResetServices)
-  bool operator==(const Drawn&) const = default;
-};
 struct Kept {
-  Drawn Shape;
+  Drawn Of;
   unsigned long long Mark = 0;  // Changes.Count once it was drawn
 };
 Kept LastLine, LastCircle;
@@ -80,7 +75,7 @@ bool Touch(const PixelRect& A, const PixelRect& B) {
 template <typename Walker>
 void DrawAgain(const Drawn& This, Kept& Last, Walker Walk) {
   const unsigned long long Since = Changes.Count - Last.Mark;
-  if (This == Last.Shape && Since <= ChangeLog::Most) {
+  if (This == Last.Of && Since <= ChangeLog::Most) {
     // Taken first, as the walks add to the log; one that touches the one before
     // becomes one with it, walked once (as the Sun's outline and its fill).
     PixelRect Changed[ChangeLog::Most];
@@ -119,6 +114,23 @@ void ResetGraphics() {
   WindowSet = false;
   XMin = YMin = XMax = YMax = XScale = YScale = 0;
   LastLine = LastCircle = Kept{};
+  ResetPasses();
+}
+
+void DrawShape(const Shape& This) {
+  const Drawn& Of = This.Of;
+  const auto C = static_cast<unsigned char>(Of.Colour);
+  switch (This.Is) {
+    case Shape::Circle:
+      DrawAgain(Of, LastCircle,
+                [&](const PixelRect& Clip) { DrawCircle(Clip, Of.A, Of.B, Of.C, C); });
+      break;
+    case Shape::Line:
+      DrawAgain(Of, LastLine,
+                [&](const PixelRect& Clip) { DrawLine(Clip, Of.A, Of.B, Of.C, Of.D, C); });
+      break;
+    case Shape::Paint: DrawPaint(Of.Clip, Of.A, Of.B, C); break;
+  }
 }
 
 void SetViewport(int X1, int Y1, int X2, int Y2, int Fill, int Border) {
@@ -151,25 +163,19 @@ void ClearViewport() {
 }
 
 void Circle(float X, float Y, float Radius, int Colour) {
-  BeforeOperation();
+  BeforeShape();
   if (!IsColour(Colour) || !AllFinite(X, Y, Radius)) Fault();
-  const auto C = static_cast<unsigned char>(Colour);
-  const Drawn This = {Viewport, MapX(X), MapY(Y), MapRadius(Radius), 0, Colour};
-  DrawAgain(This, LastCircle,
-            [&](const PixelRect& Clip) { DrawCircle(Clip, This.A, This.B, This.C, C); });
+  Draw({Shape::Circle, {Viewport, MapX(X), MapY(Y), MapRadius(Radius), 0, Colour}});
 }
 
 void Paint(float X, float Y, int Colour) {
-  BeforeOperation();
+  BeforeShape();
   if (!IsColour(Colour) || !AllFinite(X, Y)) Fault();
-  DrawPaint(Viewport, MapX(X), MapY(Y), static_cast<unsigned char>(Colour));
+  Draw({Shape::Paint, {Viewport, MapX(X), MapY(Y), 0, 0, Colour}});
 }
 
 void Line(float X1, float Y1, float X2, float Y2, int Colour) {
-  BeforeOperation();
+  BeforeShape();
   if (!IsColour(Colour) || !AllFinite(X1, Y1, X2, Y2)) Fault();
-  const auto C = static_cast<unsigned char>(Colour);
-  const Drawn This = {Viewport, MapX(X1), MapY(Y1), MapX(X2), MapY(Y2), Colour};
-  DrawAgain(This, LastLine,
-            [&](const PixelRect& Clip) { DrawLine(Clip, This.A, This.B, This.C, This.D, C); });
+  Draw({Shape::Line, {Viewport, MapX(X1), MapY(Y1), MapX(X2), MapY(Y2), Colour}});
 }

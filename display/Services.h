@@ -8,6 +8,16 @@
 // Runs before every operation: acts on a pending break, pause or end request, and
 // now and then lets the front read its events. Cheap when nothing is pending.
 void BeforeOperation();
+// The same before a shape, which a pass that repeats the last may leave undrawn.
+void BeforeShape();
+
+// Passes drawn again (Passes.cpp): the shapes that the pass so far has left
+// undrawn, drawn now, before anything else looks at or changes the picture; any
+// operation but a shape also does that, and keeps its pass from being repeated.
+void DrawSkippedShapes();
+void OtherOperation();
+// At each key poll: the pass ends, and the next begins.
+void EndPass();
 
 // The text services' own output, also used for the break and fault messages.
 void PrintText(std::string_view Text);  // at the cursor, wrapping, no line break
@@ -26,11 +36,13 @@ void SetMessageColour();  // the text colour, or white when that is black
 // came, so that changes at both ends of a line do not cover all of it.
 struct ChangeLog {
   static constexpr int Most = 8;
-  PixelRect Places[Most];        // change I at I % Most, while I >= Count - Most
-  unsigned long long Count = 0;  // changes marked so far
+  PixelRect Places[Most];          // change I at I % Most, while I >= Count - Most
+  unsigned long long Count = 0;    // changes marked so far
+  PixelRect SincePass = NoPixels;  // all the changes marked in this pass (Passes.cpp)
 };
 extern ChangeLog Changes;
 
 // Each module's part of ResetServices (Front.h); the keyboard's is in Keyboard.h.
 void ResetGraphics();
+void ResetPasses();
 void ResetText();

@@ -65,18 +65,29 @@ void ActOnRequests() {
 
 }  // namespace
 
-void BeforeOperation() {
+// What the front shows, and a break's or pause's screen, has every shape drawn.
+void BeforeShape() {
   ++Operations;
   if (--PumpCountdown <= 0) {
     PumpCountdown = OperationsPerPump;
+    DrawSkippedShapes();
     FrontPump();
   }
-  if (RequestPending) ActOnRequests();
+  if (RequestPending) {
+    DrawSkippedShapes();
+    ActOnRequests();
+  }
+}
+
+void BeforeOperation() {
+  OtherOperation();
+  BeforeShape();
 }
 
 void PumpAfterOperations(int Count) { PumpCountdown = Count < 1 ? 1 : Count; }
 
 void Fault() {
+  DrawSkippedShapes();
   Ending = true;
   ClearTypeAhead();
   SetMessageColour();
@@ -119,7 +130,8 @@ void SetGraphicsMode() {
 }
 
 std::string PollKey() {
-  BeforeOperation();
+  BeforeShape();
+  EndPass();
   // Only polls since the last one: the program is waiting for a key.
   const bool Idle = Operations - OperationsAtPoll == 1;
   OperationsAtPoll = Operations;
