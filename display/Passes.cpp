@@ -10,6 +10,7 @@
 // from the picture they would have been drawn on; a pass that repeats every one
 // ends with the picture as it was, and nothing marked.
 #include <cstring>
+#include <utility>
 
 #include "Services.h"
 #include "Shapes.h"
@@ -22,7 +23,10 @@ struct PassShapes {
   int Count = 0;
   bool OnlyShapes = true;  // nothing else was done in it, and every shape is here
 };
-PassShapes ThisPass, LastPass;
+// This pass's and the last pass's, which trade places as a pass ends.
+PassShapes Passes[2];
+PassShapes* ThisPass = &Passes[0];
+PassShapes* LastPass = &Passes[1];
 // The last pass left the picture as it found it: the shapes of this one that repeat
 // it from the first are not drawn, Skipped of them so far.
 bool Repeating;
@@ -45,10 +49,10 @@ void Keep(const PixelRect& R) {
 }
 
 void Add(const Shape& This) {
-  if (ThisPass.Count < PassShapes::Most)
-    ThisPass.Shapes[ThisPass.Count++] = This;
+  if (ThisPass->Count < PassShapes::Most)
+    ThisPass->Shapes[ThisPass->Count++] = This;
   else
-    ThisPass.OnlyShapes = false;
+    ThisPass->OnlyShapes = false;
 }
 
 const PixelRect& ChangeSincePass(unsigned long long I) {
@@ -58,7 +62,7 @@ const PixelRect& ChangeSincePass(unsigned long long I) {
 }  // namespace
 
 void Draw(const Shape& This) {
-  if (Repeating && Skipped < LastPass.Count && LastPass.Shapes[Skipped] == This) {
+  if (Repeating && Skipped < LastPass->Count && LastPass->Shapes[Skipped] == This) {
     ++Skipped;
     return;
   }
@@ -71,19 +75,19 @@ void DrawSkippedShapes() {
   if (!Repeating) return;
   Repeating = false;
   for (int I = 0; I < Skipped; ++I) {
-    Add(LastPass.Shapes[I]);
-    DrawShape(LastPass.Shapes[I]);
+    Add(LastPass->Shapes[I]);
+    DrawShape(LastPass->Shapes[I]);
   }
   Skipped = 0;
 }
 
 void OtherOperation() {
   DrawSkippedShapes();
-  ThisPass.OnlyShapes = false;
+  ThisPass->OnlyShapes = false;
 }
 
 void EndPass() {
-  if (Repeating && Skipped == LastPass.Count && Changes.Count == PassMark) {
+  if (Repeating && Skipped == LastPass->Count && Changes.Count == PassMark) {
     Skipped = 0;
     return;
   }
@@ -91,7 +95,7 @@ void EndPass() {
   // Did the pass leave the picture as it found it? Then the picture is kept as it
   // leaves it, for the next.
   const unsigned long long Since = Changes.Count - PassMark;
-  bool Same = ThisPass.OnlyShapes;
+  bool Same = ThisPass->OnlyShapes;
   if (Since <= ChangeLog::Most) {
     for (unsigned long long I = 0; I < Since && Same; ++I) Same = Unchanged(ChangeSincePass(I));
     for (unsigned long long I = 0; I < Since; ++I) Keep(ChangeSincePass(I));
@@ -100,14 +104,15 @@ void EndPass() {
     Keep(Changes.SincePass);
   }
   Repeating = Same;
-  LastPass = ThisPass;
-  ThisPass = {};
+  std::swap(ThisPass, LastPass);
+  ThisPass->Count = 0;
+  ThisPass->OnlyShapes = true;
   PassMark = Changes.Count;
   Changes.SincePass = NoPixels;
 }
 
 void ResetPasses() {
-  ThisPass = LastPass = {};
+  Passes[0] = Passes[1] = {};
   Repeating = false;
   Skipped = 0;
   std::memcpy(AtPassEnd, Picture, sizeof Picture);
