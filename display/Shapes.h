@@ -20,5 +20,6 @@ struct Shape {
 // Draws it now (Graphics.cpp).
 void DrawShape(const Shape& This);
 // Draws it, unless the pass so far repeats the last pass, which left the picture as
-// it found it: then it is drawn only if the pass goes another way (Passes.cpp).
+// it found it: then it is drawn only if something else comes before the pass ends
+// (another shape, any other operation, a look at the picture) (Passes.cpp).
 void Draw(const Shape& This);
