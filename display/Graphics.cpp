@@ -81,7 +81,7 @@ void DrawAgain(const Drawn& This, Kept& Last, Walker Walk) {
     PixelRect Changed[ChangeLog::Most];
     int Count = 0;
     for (unsigned long long I = 0; I < Since; ++I) {
-      const PixelRect& Place = Changes.Places[(Last.Mark + I) % ChangeLog::Most];
+      const PixelRect& Place = Changes.Place(Last.Mark + I);
       if (Count > 0 && Touch(Changed[Count - 1], Place))
         Grow(Changed[Count - 1], Place.X1, Place.Y1, Place.X2, Place.Y2);
       else

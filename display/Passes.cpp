@@ -55,10 +55,6 @@ void Add(const Shape& This) {
     ThisPass->OnlyShapes = false;
 }
 
-const PixelRect& ChangeSincePass(unsigned long long I) {
-  return Changes.Places[(PassMark + I) % ChangeLog::Most];
-}
-
 }  // namespace
 
 void Draw(const Shape& This) {
@@ -97,8 +93,9 @@ void EndPass() {
   const unsigned long long Since = Changes.Count - PassMark;
   bool Same = ThisPass->OnlyShapes;
   if (Since <= ChangeLog::Most) {
-    for (unsigned long long I = 0; I < Since && Same; ++I) Same = Unchanged(ChangeSincePass(I));
-    for (unsigned long long I = 0; I < Since; ++I) Keep(ChangeSincePass(I));
+    for (unsigned long long I = 0; I < Since && Same; ++I)
+      Same = Unchanged(Changes.Place(PassMark + I));
+    for (unsigned long long I = 0; I < Since; ++I) Keep(Changes.Place(PassMark + I));
   } else {
     Same = false;
     Keep(Changes.SincePass);

@@ -39,6 +39,8 @@ struct ChangeLog {
   PixelRect Places[Most];          // change I at I % Most, while I >= Count - Most
   unsigned long long Count = 0;    // changes marked so far
   PixelRect SincePass = NoPixels;  // all the changes marked in this pass (Passes.cpp)
+  // Change I, while it is kept.
+  const PixelRect& Place(unsigned long long I) const { return Places[I % Most]; }
 };
 extern ChangeLog Changes;
 
