@@ -58,17 +58,22 @@ void Add(const Shape& This) {
 }  // namespace
 
 void Draw(const Shape& This) {
-  if (Repeating && Skipped < LastPass->Count && LastPass->Shapes[Skipped] == This) {
-    ++Skipped;
-    return;
+  if (Repeating) {
+    if (Skipped < LastPass->Count && LastPass->Shapes[Skipped] == This) {
+      ++Skipped;
+      return;
+    }
+    DrawSkippedShapes();
+    Repeating = false;  // the pass goes another way
   }
-  DrawSkippedShapes();
   Add(This);
   DrawShape(This);
 }
 
+// With none skipped yet, a look at the picture sees it as the pass would have it,
+// and the pass may go on repeating.
 void DrawSkippedShapes() {
-  if (!Repeating) return;
+  if (Skipped == 0) return;
   Repeating = false;
   for (int I = 0; I < Skipped; ++I) {
     Add(LastPass->Shapes[I]);
@@ -79,6 +84,7 @@ void DrawSkippedShapes() {
 
 void OtherOperation() {
   DrawSkippedShapes();
+  Repeating = false;
   ThisPass->OnlyShapes = false;
 }
 
