@@ -536,6 +536,14 @@ const RectOf = (Page, Id) => Page.Evaluate((Id) => {
   const R = Element.getBoundingClientRect();
   return R.width > 0 ? { Left: R.left, Top: R.top, Right: R.right, Bottom: R.bottom } : null;
 }, Id);
+// The same once the control has a box: a busy machine can show the picture before
+// the page has laid its controls out.
+async function LaidOutRectOf(Page, Id, Seconds = 10) {
+  const Until = Date.now() + Seconds * 1000;
+  for (let Box; ; await Sleep(50)) {
+    if ((Box = await RectOf(Page, Id)) || Date.now() > Until) return Box;
+  }
+}
 const Centre = (Box) => [(Box.Left + Box.Right) / 2, (Box.Top + Box.Bottom) / 2];
 const Overlaps = (A, B) => A.Left < B.Right - 0.5 && B.Left < A.Right - 0.5 && A.Top < B.Bottom - 0.5 && B.Top < A.Bottom - 0.5;
 const Inside = (A, B) => A.Left >= B.Left - 0.5 && A.Top >= B.Top - 0.5 && A.Right <= B.Right + 0.5 && A.Bottom <= B.Bottom + 0.5;
@@ -1191,12 +1199,13 @@ async function StartAndSpeed(Engine, Url, Errors) {
   const OnDisk = await WaitFor(Disk, () => (/comets often/.test(document.getElementById("said").textContent) ? true : null), 20);
   await Disk.Press("x");
   await WaitForPicture(Disk, SceneIsUp, 10);
-  await Disk.Click(...Centre(await RectOf(Disk, "again")));
+  const AgainBox = await LaidOutRectOf(Disk, "again");
+  if (AgainBox) await Disk.Click(...Centre(AgainBox));
   await Sleep(500);
   const Again = await AcrossReload(() => WaitFor(Disk, () => (/comets often/.test(document.getElementById("said").textContent) ? true : null), 1));
   await Choose(Disk, "scene", "0");
   const Title = await AcrossReload(() => WaitForPicture(Disk, TitleIsUp, 1));
-  Check(OnDisk !== null && Again !== null && Title !== null,
+  Check(OnDisk !== null && AgainBox !== null && Again !== null && Title !== null,
     "from a disk, #scene=2 starts at scene 2, Start again starts there again, and the title chosen starts at the title");
   await ClosePage(Disk, Errors);
 }
