@@ -884,8 +884,11 @@ const LayOut = (Page, Cases) => Page.Evaluate(async (Cases) => {
     const Bar = Document.getElementById("bar");
     const Scale = (Number(Bar.style.zoom) || 1) * (parseFloat(Bar.style.fontSize) || 15) / 15;
     const Controls = [...Document.querySelectorAll("#bar button, #bar select, #bar p, #exit")]
-      .filter((Element) => Element.getClientRects().length > 0).map((Element) => Object.assign(Box(Element), { Name: Element.id || Element.textContent }));
-    Rows.push({ Width, Height, Zoom, Window: Box(Document.documentElement),
+      .filter((Element) => Element.getClientRects().length > 0).map((Element) => Object.assign(Box(Element), { Name: Element.id || Element.textContent,
+        Whole: Element.tagName === "P" || Element.scrollWidth <= Element.clientWidth + 1 }));
+    const Main = Document.querySelector("main");
+    Rows.push({ Width, Height, Zoom, Window: Box(Document.documentElement), Scrolls: Main.scrollHeight > Main.clientHeight + 1,
+      Extent: Main.scrollHeight, Across: Main.clientWidth,
       Picture: Box(Document.getElementById("picture")), Controls, Scale,
       Side: Document.body.classList.contains("side"), Brief: Document.getElementById("bar").classList.contains("brief") });
   }
@@ -900,33 +903,42 @@ async function LayoutAtSizes(Engine, Url, Errors) {
   }, 20);
   if (!Check(Up !== null, "sizes: the page starts in a frame")) return ClosePage(Page, Errors);
   const Rows = await LayOut(Page, Windows.flatMap(([Width, Height]) => Zooms.map((Zoom) => [Width, Height, Zoom])));
-  const Faults = { Outside: [], Small: [], Shape: [], Smaller: [] };
+  const Faults = { Outside: [], Small: [], Shape: [], Zoomed: [] };
   const Lines = [];
-  let Before = null;
+  let Base = null;
   for (const Row of Rows) {
     const { Picture, Window, Zoom } = Row;
     const Case = `${Row.Width}x${Row.Height} at ${Zoom * 100} %`;
     const Width = Picture.Right - Picture.Left, Height = Picture.Bottom - Picture.Top;
-    const Largest = Math.min(Window.Right, Window.Bottom * 4 / 3);
-    const Out = Row.Controls.find((C) => !Inside(C, Window) || Overlaps(C, Picture));
+    const Largest = Math.min(Row.Across, Window.Bottom * 4 / 3);
+    // Where the page scrolls, the controls lie below the picture, reached by scrolling down.
+    const Page = Row.Scrolls ? Object.assign({}, Window, { Bottom: Row.Extent }) : Window;
+    const Out = Row.Controls.find((C) => !Inside(C, Page) || Overlaps(C, Picture) || !C.Whole);
     if (!Inside(Picture, Window) || Out)
-      Faults.Outside.push(`${Case}${Out ? ` (${Out.Name.slice(0, 12)} at ${[Out.Left, Out.Top, Out.Right, Out.Bottom].map(Math.round).join(",")})` : ""}`);
+      Faults.Outside.push(`${Case}${Out ? ` (${Out.Name.slice(0, 12)} at ${[Out.Left, Out.Top, Out.Right, Out.Bottom].map(Math.round).join(",")}` +
+        `${Out.Whole ? "" : ", cut short"})` : ""}`);
     if (Width < 0.75 * Largest - 0.5) Faults.Small.push(`${Case} (${Width.toFixed(1)} of ${Largest.toFixed(1)})`);
     if (Math.abs(Width - Height * 4 / 3) > 1.5 / Zoom + 0.01) Faults.Shape.push(`${Case} (${Width.toFixed(1)}x${Height.toFixed(1)})`);
-    // In device pixels, against the same window at the zoom before.
-    if (Before && Before.Width === Row.Width && Before.Height === Row.Height && Width * Zoom < Before.Device - 2)
-      Faults.Smaller.push(`${Case} (${Math.round(Width * Zoom)}, ${Math.round(Before.Device)} before)`);
-    Before = { Width: Row.Width, Height: Row.Height, Device: Width * Zoom };
+    // Zoomed in, against the same window at 100 %: the controls Zoom times their
+    // size in device pixels (the same in CSS pixels), the picture at least 70 % of
+    // its own, wherever the zoomed window is at least 320 CSS pixels across.
+    if (Zoom === 1) Base = Row;
+    else if (Base && Base.Width === Row.Width && Base.Height === Row.Height && Row.Width / Zoom >= 320) {
+      const BaseWidth = Base.Picture.Right - Base.Picture.Left;
+      if (Row.Scale < Base.Scale - 0.005 || Width * Zoom < 0.7 * BaseWidth - 1)
+        Faults.Zoomed.push(`${Case} (controls ${Math.round(100 * Row.Scale * Zoom)} %, picture ${Math.round(100 * Width * Zoom / BaseWidth)} % of 100 %'s)`);
+    }
     Lines.push(`${Case.padEnd(20)} picture ${Math.round(Width * Zoom)}x${Math.round(Height * Zoom)} device pixels, ` +
       `${Math.round(100 * Width / Largest)} % of the largest; controls ${Row.Side ? "beside" : "below"} at ${(Row.Scale * Zoom * 100).toFixed(0)} % of their size` +
-      `${Row.Brief ? ", no help line" : ""}`);
+      `${Row.Brief ? ", no help line" : ""}${Row.Scrolls ? ", the page scrolling to them" : ""}`);
   }
   fs.writeFileSync(path.join(ShotsDir, Current.Name, "sizes.txt"), Lines.join("\n") + "\n");
   const Said = (List) => (List.length ? `: ${List.slice(0, 6).join(", ")}${List.length > 6 ? ` and ${List.length - 6} more` : ""}` : "");
   Check(Faults.Outside.length === 0, `sizes: at all ${Rows.length} sizes and zooms the picture and every control lie inside the window, off the picture${Said(Faults.Outside)}`);
   Check(Faults.Shape.length === 0, `sizes: the picture is 4:3 at every size${Said(Faults.Shape)}`);
   Check(Faults.Small.length === 0, `sizes: the picture is at least three quarters of the largest 4:3 box that fits${Said(Faults.Small)}`);
-  Check(Faults.Smaller.length === 0, `sizes: zooming in never makes the picture smaller${Said(Faults.Smaller)} (see sizes.txt)`);
+  Check(Faults.Zoomed.length === 0, "sizes: zoomed in (to 400 % where the window stays 320 CSS pixels across), the controls grow with the zoom " +
+    `and the picture keeps at least 70 % of its size at 100 %${Said(Faults.Zoomed)} (see sizes.txt)`);
 
   // Printed on an A4 page (794 CSS pixels across): the picture alone, whole and
   // 4:3, across the page. The print style is made the page's own for the while.
