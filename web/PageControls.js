@@ -99,7 +99,9 @@
     Opener.addEventListener("click", function () {
       StopRepeating();
       Dialog.showModal();
-      Byid("keys-close").focus();
+      // At its top, the heading in view, the focus on the dialog: Close is one Tab away.
+      Dialog.scrollTop = 0;
+      Dialog.focus({ preventScroll: true });
     });
     Byid("keys-close").addEventListener("click", function () { Dialog.close(); });
     Dialog.addEventListener("close", function () { Opener.focus(); });

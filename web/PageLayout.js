@@ -105,10 +105,12 @@
   // ---- Full screen: the whole document, which then shows the picture alone.
   function FullElement() { return document.fullscreenElement || document.webkitFullscreenElement || null; }
   function FullScreenAllowed() { return !!(document.fullscreenEnabled || document.webkitFullscreenEnabled); }
+  // The button, and the keys help's word on it, only where the page may go full screen.
+  function OfferFullScreen(Offered) { Byid("full").hidden = Byid("keys-full").hidden = !Offered; }
   function EnterFullScreen() {
     var Root = document.documentElement;
     var Asking = Root.requestFullscreen ? Root.requestFullscreen() : Root.webkitRequestFullscreen();
-    if (Asking && Asking.catch) Asking.catch(function () { Byid("full").hidden = true; Layout(); });
+    if (Asking && Asking.catch) Asking.catch(function () { OfferFullScreen(false); Layout(); });
     Page.Canvas.focus({ preventScroll: true });
   }
   function LeaveFullScreen() {
@@ -122,7 +124,7 @@
 
 
   Page.SetUpLayout = function () {
-    Byid("full").hidden = !FullScreenAllowed();
+    OfferFullScreen(FullScreenAllowed());
     Byid("full").addEventListener("click", EnterFullScreen);
     Byid("exit").addEventListener("click", LeaveFullScreen);
     document.addEventListener("fullscreenchange", FullScreenChanged);

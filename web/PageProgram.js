@@ -132,13 +132,23 @@ var OrbitsPage = {
     Page.StopRepeating();
     ["picture", "bar", "exit"].forEach(function (Name) { var Element = Byid(Name); if (Element) Element.hidden = true; });
     if (Page.FullElement()) Page.LeaveFullScreen();
-    document.body.classList.remove("side");
+    document.body.classList.remove("side", "scrolls");
     var Button = Byid("again-end");
     if (Button && Again) Button.hidden = false;
     ["said", "news"].forEach(function (Name) { var Element = Byid(Name); if (Element) Element.textContent = ""; });
     Message = Message || Byid("message");
     if (Message) Message.textContent = Text;
   }
+
+  // Said once: cleared a few seconds later, so that a screen reader reading the
+  // page afterwards does not come upon it.
+  var Unsay = 0;
+  function Announce(Text) {
+    News.textContent = Text;
+    clearTimeout(Unsay);
+    Unsay = setTimeout(function () { News.textContent = ""; }, 4000);
+  }
+  Page.Announce = Announce;
 
   // ---- What the picture shows, for screen readers and for the saved picture's name.
   var SceneSentences = [
@@ -315,7 +325,7 @@ var OrbitsPage = {
     // hears it once.
     Paused: function (Paused) {
       Byid("pause").setAttribute("aria-pressed", Paused ? "true" : "false");
-      News.textContent = Paused ? "Paused: press any key or tap the picture to go on." : "Going on.";
+      Announce(Paused ? "Paused: press any key or tap the picture to go on." : "Going on.");
     },
 
     // The program could not start (Again false), or stopped on an error.

@@ -794,15 +794,57 @@ async function EmbeddedInFrame(Engine, Url, Errors) {
     Check(Scene !== null && (await WaitForPicture(Frame, CaptionIsUp, 10)) !== null &&
       (await Page.Evaluate(() => document.getElementById("answer").value)) === "abc x",
     "a click on the picture in the frame is a key and takes the keys: N goes to scene 2");
+    const Allowed = await KeysHelpText(Frame);
     const Refused = await OpenPage(Engine, `http://127.0.0.1:${Host.address().port}/refused`);
     await WaitFor(Refused, () => window.FrameLoaded || null, 20);
     const InRefused = await Refused.InFrame("iframe");
     Check((await WaitForPicture(InRefused, TitleIsUp, 20)) !== null && (await RectOf(InRefused, "full")) === null,
       "in a frame that does not allow full screen, the Full screen button is not shown");
+    const NotAllowed = await KeysHelpText(InRefused);
+    Check(/Full screen/.test(Allowed) && !/[Ff]ull screen/.test(NotAllowed),
+      "the keys help tells of full screen in a frame that allows it, and not in one that does not" +
+      (/[Ff]ull screen/.test(NotAllowed) ? ` ("${NotAllowed.match(/.*[Ff]ull screen.*/)[0]}")` : ""));
     await ClosePage(Refused, Errors);
   } finally {
     await ClosePage(Page, Errors);
     Host.close();
+  }
+}
+
+// What the keys help says, as shown: opened, read and closed again.
+const KeysHelpText = (Page) => Page.Evaluate(() => {
+  const Dialog = document.getElementById("keys");
+  Dialog.showModal();
+  const Text = Dialog.innerText;
+  Dialog.close();
+  return Text;
+});
+
+// The keys help opens at its top, the heading in view and the focus on the dialog
+// (or its first item), Close one Tab away, at every size: a laptop's, a small
+// one's, a phone's, and a laptop's at 200 %.
+async function KeysHelpAtTop(Engine, Url, Errors) {
+  for (const [Width, Height, Scale] of [[1280, 800, 1], [1024, 600, 1], [390, 844, 2], [640, 400, 2]]) {
+    const Page = await OpenPage(Engine, Url, { Width, Height, Scale });
+    const Where = `${Width}x${Height} CSS pixels of ${Scale}`;
+    if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, `keys help: the title comes up at ${Where}`)) return ClosePage(Page, Errors);
+    await Page.Click(...Centre(await LaidOutRectOf(Page, "keys-open")));
+    const Opened = await WaitFor(Page, () => {
+      const Dialog = document.getElementById("keys");
+      if (!Dialog.open) return null;
+      const Box = Dialog.getBoundingClientRect(), Heading = document.getElementById("keys-title").getBoundingClientRect();
+      const First = Dialog.querySelector("button, a[href], [tabindex]:not([tabindex='-1'])");
+      return { Top: Dialog.scrollTop, Focus: document.activeElement === Dialog ? "the dialog" : document.activeElement === First ? "its first item" : document.activeElement.id || document.activeElement.tagName,
+        HeadingShown: Heading.top >= Math.max(0, Box.top) - 0.5 && Heading.bottom <= Math.min(innerHeight, Box.bottom) + 0.5 };
+    }, 5);
+    Check(Opened !== null && Opened.Top === 0 && Opened.HeadingShown && /^(the dialog|its first item)$/.test(Opened.Focus),
+      `at ${Where} the keys help opens at its top, its heading in view, the focus on ${Opened && Opened.Focus} (scrolled ${Opened && Opened.Top} px)`);
+    await Page.Press("Tab");
+    const Next = await Page.Evaluate(() => document.activeElement.id);
+    await Page.Press("Escape");
+    const Back = await WaitFor(Page, () => (!document.getElementById("keys").open ? document.activeElement.id : null), 5);
+    Check(Next === "keys-close" && Back === "keys-open", `at ${Where} Close is one Tab away (${Next}), and Escape closes it, the focus back on Keys (${Back})`);
+    await ClosePage(Page, Errors);
   }
 }
 
@@ -855,6 +897,45 @@ async function AccessibilityTree(Engine, Url, Errors) {
   Check(Status === "status" && /The program has ended/.test(Ended || "") &&
     (await Page.Evaluate(() => [...document.querySelectorAll("button")].filter((B) => B.getClientRects().length > 0).map((B) => B.id).join())) === "again-end",
   `the end is announced in a status line, the buttons gone but Start again ("${Ended}")`);
+  await ClosePage(Page, Errors);
+}
+
+// Every screen from the title to the credits by the keyboard: what a screen
+// reader hears when each orbit starts (one sentence on that scene's orbit), and
+// the name the saved picture gets on each screen.
+async function EveryScene(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url);
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "every scene: the title comes up")) return ClosePage(Page, Errors);
+  await Page.Evaluate(() => {
+    HTMLAnchorElement.prototype.click = function () { if (this.download) window.OrbitsSaved = this.download; };
+  });
+  // The name Save picture gives now.
+  const SavedName = async () => {
+    await Page.Evaluate(() => { window.OrbitsSaved = null; document.getElementById("save").click(); });
+    return WaitFor(Page, () => window.OrbitsSaved, 5);
+  };
+  const Sentences = [/planet.*ellipse.*Sun/, /comet.*long.*ellipse/, /equal areas in equal times/];
+  const Names = [["title", await SavedName()]];
+  const Heard = [];
+  for (let Scene = 1; Scene <= Sentences.length; Scene++) {
+    await Page.Press(Scene === 1 ? "x" : "n");
+    if (!Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, `every scene: the caption of scene ${Scene} comes up`)) return ClosePage(Page, Errors);
+    Names.push([`scene-${Scene}-caption`, await SavedName()]);
+    await Page.Press("x");
+    const Said = await WaitFor(Page, (Pattern) => {
+      const Text = document.getElementById("said").textContent;
+      return new RegExp(Pattern).test(Text) ? Text : null;
+    }, 10, Sentences[Scene - 1].source);
+    const Lines = Said === null ? 0 : Said.split(/\.\s|\.$/).filter((Line) => Line.trim()).length;
+    Heard.push(Said !== null && Lines === 1 && !Sentences.some((Other, I) => I !== Scene - 1 && Other.test(Said)) ? "" : `scene ${Scene}: "${Said}"`);
+    Names.push([`scene-${Scene}`, await SavedName()]);
+  }
+  await Page.Press("n");
+  if (Check((await WaitForPicture(Page, CreditsAreUp, 10)) !== null, "every scene: the credits come up")) Names.push(["credits", await SavedName()]);
+  Check(Heard.every((Fault) => Fault === ""), `when each scene's orbit starts, the live region says in one sentence what that orbit shows${Heard.filter(Boolean).map((F) => ` (${F})`).join("")}`);
+  const Wrong = Names.filter(([Screen, Name]) => Name !== `orbits-${Screen}.png`);
+  Check(Wrong.length === 0, `the saved picture is named after each screen, orbits-title.png to orbits-credits.png` +
+    `${Wrong.map(([Screen, Name]) => ` (on ${Screen}: ${Name})`).join("")}`);
   await ClosePage(Page, Errors);
 }
 
@@ -911,8 +992,9 @@ async function LayoutAtSizes(Engine, Url, Errors) {
     const Case = `${Row.Width}x${Row.Height} at ${Zoom * 100} %`;
     const Width = Picture.Right - Picture.Left, Height = Picture.Bottom - Picture.Top;
     const Largest = Math.min(Row.Across, Window.Bottom * 4 / 3);
-    // Where the page scrolls, the controls lie below the picture, reached by scrolling down.
-    const Page = Row.Scrolls ? Object.assign({}, Window, { Bottom: Row.Extent }) : Window;
+    // A pixel clear of the window's edges, which engines round apart by one or two;
+    // where the page scrolls, below the picture, reached by scrolling down.
+    const Page = { Left: Window.Left + 1.5, Top: Window.Top + 1.5, Right: Window.Right - 1.5, Bottom: (Row.Scrolls ? Row.Extent : Window.Bottom) - 1.5 };
     const Out = Row.Controls.find((C) => !Inside(C, Page) || Overlaps(C, Picture) || !C.Whole);
     if (!Inside(Picture, Window) || Out)
       Faults.Outside.push(`${Case}${Out ? ` (${Out.Name.slice(0, 12)} at ${[Out.Left, Out.Top, Out.Right, Out.Bottom].map(Math.round).join(",")}` +
@@ -934,7 +1016,7 @@ async function LayoutAtSizes(Engine, Url, Errors) {
   }
   fs.writeFileSync(path.join(ShotsDir, Current.Name, "sizes.txt"), Lines.join("\n") + "\n");
   const Said = (List) => (List.length ? `: ${List.slice(0, 6).join(", ")}${List.length > 6 ? ` and ${List.length - 6} more` : ""}` : "");
-  Check(Faults.Outside.length === 0, `sizes: at all ${Rows.length} sizes and zooms the picture and every control lie inside the window, off the picture${Said(Faults.Outside)}`);
+  Check(Faults.Outside.length === 0, `sizes: at all ${Rows.length} sizes and zooms the picture and every control lie inside the window (the controls 1 px clear of its edges), whole and off the picture${Said(Faults.Outside)}`);
   Check(Faults.Shape.length === 0, `sizes: the picture is 4:3 at every size${Said(Faults.Shape)}`);
   Check(Faults.Small.length === 0, `sizes: the picture is at least three quarters of the largest 4:3 box that fits${Said(Faults.Small)}`);
   Check(Faults.Zoomed.length === 0, "sizes: zoomed in (to 400 % where the window stays 320 CSS pixels across), the controls grow with the zoom " +
@@ -1049,6 +1131,9 @@ async function PageControls(Engine, Url, Errors) {
   await Page.Press("x");
   const GoneOn = await WaitFor(Page, () => { const Text = document.getElementById("news").textContent; return /Going on/.test(Text) ? Text : null; }, 5);
   Check(/Paused/.test(Paused || "") && GoneOn !== null, `the Pause key's pause is said ("${Paused}"), and the going on ("${GoneOn}")`);
+  // Once said, cleared: a screen reader reading the page later does not find it.
+  const Cleared = await WaitFor(Page, () => (document.getElementById("news").textContent === "" ? performance.now() : null), 10);
+  Check(Cleared !== null, "a few seconds after it is said, the going on is cleared from the live region");
 
   // Save picture, paused so that the picture stays as it is: 1280x960, each pixel
   // the picture's pixel under it, named after the screen.
@@ -1120,6 +1205,7 @@ async function PageControls(Engine, Url, Errors) {
         Math.round(document.getElementById("picture").getBoundingClientRect().height) === 800 ? true : null), 5);
       const Back = await CheckHelpAndButtons(Page, "back from full screen");
       Check(!(await IsFull()) && Math.round(Back.Picture.Bottom - Back.Picture.Top) === 800, "back from full screen, the page is as it was");
+      Check((await RectOf(Page, "exit")) === null, "back from full screen, the Exit full screen button is gone");
     }
   }
 
@@ -1355,7 +1441,7 @@ async function CheckEngine(Name, Url) {
   const Errors = [], Crashes = [];
   try {
     const Runs = [TitleCaptionScenes, BreakOnTitle, FromFile, TouchSession, PhoneSideways, PauseAndEndButtons,
-      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed];
+      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed, KeysHelpAtTop, EveryScene];
     const Only = (process.env.ORBITS_PAGE_CHECKS || "").split(/[\s,]+/).filter(Boolean);
     for (const Run of Runs) {
       if (Only.length > 0 && !Only.includes(Run.name)) continue;
