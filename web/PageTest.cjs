@@ -1022,25 +1022,31 @@ async function LayoutAtSizes(Engine, Url, Errors) {
   Check(Faults.Zoomed.length === 0, "sizes: zoomed in (to 400 % where the window stays 320 CSS pixels across), the controls grow with the zoom " +
     `and the picture keeps at least 70 % of its size at 100 %${Said(Faults.Zoomed)} (see sizes.txt)`);
 
-  // Printed on an A4 page (794 CSS pixels across): the picture alone, whole and
-  // 4:3, across the page. The print style is made the page's own for the while.
-  const Printed = await Page.Evaluate(async () => {
-    const Frame = document.getElementById("frame"), Inner = Frame.contentWindow, Document = Inner.document;
-    Inner.devicePixelRatio = 1;
-    Frame.style.width = "794px";
-    Frame.style.height = "1123px";
-    const Rules = [...Document.styleSheets].flatMap((Sheet) => [...Sheet.cssRules]).filter((Rule) => Rule.media && Rule.media.mediaText === "print");
-    Rules.forEach((Rule) => { Rule.media.mediaText = "all"; });
-    await new Promise((Resolve) => requestAnimationFrame(Resolve));
-    const R = Document.getElementById("picture").getBoundingClientRect();
-    const Shown = [...Document.querySelectorAll("button, select, p, dialog")].filter((Element) => Element.getClientRects().length > 0 && Element.textContent.trim());
-    Rules.forEach((Rule) => { Rule.media.mediaText = "print"; });
-    return { Rules: Rules.length, Left: R.left, Right: R.right, Width: R.width, Height: R.height, Shown: Shown.map((Element) => Element.id || Element.tagName) };
-  });
-  Check(Printed.Rules > 0 && Printed.Left >= -0.5 && Printed.Right <= 794.5 && Printed.Width >= 790 &&
-    Math.abs(Printed.Width - Printed.Height * 4 / 3) < 1 && Printed.Shown.length === 0,
-  `printed, the picture alone lies across the page, whole and 4:3 (${Printed.Left.toFixed(0)} to ${Printed.Right.toFixed(0)} of 794, ` +
-    `${Printed.Width.toFixed(0)}x${Printed.Height.toFixed(0)}${Printed.Shown.length ? `; also ${Printed.Shown.join(", ")}` : ""})`);
+  // Printed on an A4 sheet, upright (794 CSS pixels across) and sideways: the
+  // picture alone, whole and 4:3, as large as the sheet takes it. The print style
+  // is made the page's own for the while.
+  for (const [SheetWidth, SheetHeight] of [[794, 1123], [1123, 794]]) {
+    const Printed = await Page.Evaluate(async (SheetWidth, SheetHeight) => {
+      const Frame = document.getElementById("frame"), Inner = Frame.contentWindow, Document = Inner.document;
+      Inner.devicePixelRatio = 1;
+      Frame.style.width = SheetWidth + "px";
+      Frame.style.height = SheetHeight + "px";
+      const Rules = [...Document.styleSheets].flatMap((Sheet) => [...Sheet.cssRules]).filter((Rule) => Rule.media && Rule.media.mediaText === "print");
+      Rules.forEach((Rule) => { Rule.media.mediaText = "all"; });
+      await new Promise((Resolve) => requestAnimationFrame(Resolve));
+      const R = Document.getElementById("picture").getBoundingClientRect();
+      const Shown = [...Document.querySelectorAll("button, select, p, dialog")].filter((Element) => Element.getClientRects().length > 0 && Element.textContent.trim());
+      Rules.forEach((Rule) => { Rule.media.mediaText = "print"; });
+      return { Rules: Rules.length, Left: R.left, Right: R.right, Top: R.top, Bottom: R.bottom, Width: R.width, Height: R.height,
+        Shown: Shown.map((Element) => Element.id || Element.tagName) };
+    }, SheetWidth, SheetHeight);
+    const Largest = Math.min(SheetWidth, SheetHeight * 4 / 3);
+    Check(Printed.Rules > 0 && Printed.Left >= -0.5 && Printed.Right <= SheetWidth + 0.5 && Printed.Top >= -0.5 && Printed.Bottom <= SheetHeight + 0.5 &&
+      Printed.Width >= 0.95 * Largest && Math.abs(Printed.Width - Printed.Height * 4 / 3) < 1 && Printed.Shown.length === 0,
+    `printed ${SheetWidth < SheetHeight ? "upright" : "sideways"}, the picture alone lies on the sheet, whole, 4:3 and large ` +
+      `(${Printed.Left.toFixed(0)} to ${Printed.Right.toFixed(0)} of ${SheetWidth}, ${Printed.Width.toFixed(0)}x${Printed.Height.toFixed(0)}` +
+      `${Printed.Shown.length ? `; also ${Printed.Shown.join(", ")}` : ""})`);
+  }
   await ClosePage(Page, Errors);
 
   // As users see it: a few windows in the engine's own screenshots.
@@ -1050,6 +1056,42 @@ async function LayoutAtSizes(Engine, Url, Errors) {
       await Screenshot(Shot, `sizes-${Width}x${Height}-${Scale}`, [], []);
     await ClosePage(Shot, Errors);
   }
+}
+
+// A PDF's text with its compressed streams inflated, where the objects that
+// count its pages may be.
+function PdfText(Pdf) {
+  const Zlib = require("zlib");
+  const Parts = [Pdf.toString("latin1")];
+  for (let At = Pdf.indexOf("stream"); At >= 0; At = Pdf.indexOf("stream", At + 6)) {
+    const Start = At + (Pdf[At + 6] === 0x0d ? 8 : 7), End = Pdf.indexOf("endstream", Start);
+    if (End < 0) break;
+    try {
+      Parts.push(Zlib.inflateSync(Pdf.subarray(Start, End)).toString("latin1"));
+    } catch (_) {}
+    At = End;
+  }
+  return Parts.join("\n");
+}
+
+// Printed on A4 and Letter, upright and sideways: one sheet each, with the
+// picture on it. The sheets are counted in the PDF the engine makes.
+async function PrintsOnOnePage(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url);
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "print: the title comes up")) return ClosePage(Page, Errors);
+  for (const Format of ["A4", "Letter"])
+    for (const Landscape of [false, true]) {
+      let Pdf;
+      try {
+        Pdf = PdfText(await Page.Print({ Format, Landscape }));
+      } catch (Error) {
+        Engine.Notes.add(`its driver does not print (${String(Error.message || Error).split("\n")[0].slice(0, 80)}): printing is checked in the page's print style only`);
+        return ClosePage(Page, Errors);
+      }
+      const Count = (Pdf.match(/\/Type\s*\/Page\b/g) || []).length;
+      Check(Count === 1 && /\/Subtype\s*\/Image/.test(Pdf), `printed on ${Format} ${Landscape ? "sideways" : "upright"}, the picture comes on one sheet (${Count})`);
+    }
+  await ClosePage(Page, Errors);
 }
 
 // ---- The controls around the picture at a laptop's size
@@ -1441,7 +1483,7 @@ async function CheckEngine(Name, Url) {
   const Errors = [], Crashes = [];
   try {
     const Runs = [TitleCaptionScenes, BreakOnTitle, FromFile, TouchSession, PhoneSideways, PauseAndEndButtons,
-      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed, KeysHelpAtTop, EveryScene];
+      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed, KeysHelpAtTop, EveryScene, PrintsOnOnePage];
     const Only = (process.env.ORBITS_PAGE_CHECKS || "").split(/[\s,]+/).filter(Boolean);
     for (const Run of Runs) {
       if (Only.length > 0 && !Only.includes(Run.name)) continue;

@@ -199,6 +199,12 @@ async function OpenWebKit({ Name, Driver, Browser, ModulesDir, LogFile }) {
         fs.writeFileSync(File, Png);
         return Png;
       },
+      // The protocol's Print Page, in centimetres.
+      Print: async ({ Format, Landscape }) => {
+        const [Width, Height] = Format === "A4" ? [21, 29.7] : [21.59, 27.94];
+        return Buffer.from(await Session.execute(new Command("printPage").setParameters({
+          orientation: Landscape ? "landscape" : "portrait", page: { width: Width, height: Height } })), "base64");
+      },
       Close: async () => {
         await Collect();
         await Session.get("about:blank");
