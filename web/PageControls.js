@@ -84,6 +84,7 @@
     OutContext.putImageData(Pixels, 0, 0);
     var Name = "orbits-" + Page.Screen + ".png";
     Out.toBlob(function (Png) {
+      if (Page.Kept(Png, Name)) return;
       var Link = document.createElement("a");
       Link.download = Name;
       Link.href = URL.createObjectURL(Png);

@@ -123,7 +123,21 @@
   }
 
 
+  // ---- Where the page may not download (a frame sandboxed without downloads, its
+  // origin opaque though it came from a server), the picture saved is shown for
+  // the browser's own Save image instead (true).
+  Page.Kept = function (Png, Name) {
+    if (self.origin !== "null" || !/^https?:$/.test(location.protocol)) return false;
+    var Dialog = Byid("kept"), Picture = Byid("kept-picture");
+    if (Picture.src) URL.revokeObjectURL(Picture.src);
+    Picture.title = Name;
+    Picture.src = URL.createObjectURL(Png);
+    Dialog.showModal();
+    return true;
+  };
+
   Page.SetUpLayout = function () {
+    Byid("kept-close").addEventListener("click", function () { Byid("kept").close(); });
     OfferFullScreen(FullScreenAllowed());
     Byid("full").addEventListener("click", EnterFullScreen);
     Byid("exit").addEventListener("click", LeaveFullScreen);

@@ -811,6 +811,35 @@ async function EmbeddedInFrame(Engine, Url, Errors) {
   }
 }
 
+// In a frame sandboxed as learning sites embed it (scripts, and nothing else: no
+// downloads), Save picture shows the picture, 1280x960, for the browser's own Save
+// image, and its Close button closes it.
+async function SandboxedSave(Engine, Url, Errors) {
+  const Host = http.createServer((Request, Response) => {
+    Response.writeHead(200, { "Content-Type": "text/html" });
+    Response.end(`<!doctype html><title>Course page</title><link rel="icon" href="data:,">` +
+      `<iframe sandbox="allow-scripts" src="${Url}" width="900" height="600" style="border: 0"></iframe>`);
+  });
+  await new Promise((Resolve) => Host.listen(0, "127.0.0.1", Resolve));
+  const Page = await OpenPage(Engine, `http://127.0.0.1:${Host.address().port}/`);
+  try {
+    const Frame = await Page.InFrame("iframe");
+    if (!Check((await WaitForPicture(Frame, TitleIsUp, 20)) !== null, "in a sandboxed frame the title comes up")) return;
+    await Frame.Evaluate(() => document.getElementById("save").click());
+    const Kept = await WaitFor(Frame, () => {
+      const Dialog = document.getElementById("kept"), Picture = Dialog && Dialog.querySelector("img");
+      return Dialog && Dialog.open && Picture.complete && Picture.naturalWidth ? [Picture.naturalWidth, Picture.naturalHeight, Dialog.innerText] : null;
+    }, 10);
+    Check(Kept !== null && Kept[0] === 1280 && Kept[1] === 960 && /save/i.test(Kept[2]),
+      `in a frame that may not download, Save picture shows the picture to keep (${Kept ? `${Kept[0]}x${Kept[1]}` : "nothing"})`);
+    await Frame.Evaluate(() => document.getElementById("kept-close").click());
+    Check((await Frame.Evaluate(() => document.getElementById("kept").open)) === false, "its Close button closes it");
+  } finally {
+    await ClosePage(Page, Errors);
+    Host.close();
+  }
+}
+
 // What the keys help says, as shown: opened, read and closed again.
 const KeysHelpText = (Page) => Page.Evaluate(() => {
   const Dialog = document.getElementById("keys");
@@ -1483,7 +1512,7 @@ async function CheckEngine(Name, Url) {
   const Errors = [], Crashes = [];
   try {
     const Runs = [TitleCaptionScenes, BreakOnTitle, FromFile, TouchSession, PhoneSideways, PauseAndEndButtons,
-      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed, KeysHelpAtTop, EveryScene, PrintsOnOnePage];
+      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed, KeysHelpAtTop, EveryScene, PrintsOnOnePage, SandboxedSave];
     const Only = (process.env.ORBITS_PAGE_CHECKS || "").split(/[\s,]+/).filter(Boolean);
     for (const Run of Runs) {
       if (Only.length > 0 && !Only.includes(Run.name)) continue;
