@@ -16,6 +16,7 @@
 
 #include "BrowserKeys.h"
 #include "Cp437.h"
+#include "Display.h"
 #include "Front.h"
 #include "Pace.h"
 #include "Palette.h"
@@ -181,6 +182,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE double WebPresents() { return static_cast<double
 extern "C" EMSCRIPTEN_KEEPALIVE double WebWakes() { return static_cast<double>(Wakes); }
 // How far the orbit clock is ahead of the time now, in seconds (behind: below 0).
 extern "C" EMSCRIPTEN_KEEPALIVE double WebLead() { return Clock.Due - Now(); }
+
+// The program's facts for the page, read before the program starts (they are its
+// constants): its scenes, their names and the bounds of its speed; and the screen
+// it is on (SceneNumber), as the page's scene chooser shows it.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebSceneCount() { return SceneCount; }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebSceneName(int Scene) {
+  return Scene >= 1 && Scene <= SceneCount ? SceneName(Scene) : "";
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double WebLeastSpeed() { return MinSpeed; }
+extern "C" EMSCRIPTEN_KEEPALIVE double WebMostSpeed() { return MaxSpeed; }
+extern "C" EMSCRIPTEN_KEEPALIVE int WebScreen() { return SceneNumber; }
 
 // The page's speed chooser: the orbit clock at Factor times its pace, at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { FrontSetSpeed(Factor); }
