@@ -1281,6 +1281,12 @@ async function ChoosersAndFocus(Engine, Url, Errors) {
   const Entered = await AcrossReload(() => WaitFor(Keys, () => (/sweeps out/.test(document.getElementById("said").textContent) ?
     [location.hash, document.activeElement.id].join() : null), 1));
   Check(Entered === "#scene=3,scene", `Enter on it starts at scene 3's caption, the focus on the chooser (${Entered})`);
+  // Leaving it with a new choice starts there too, the focus where it went.
+  await Keys.Press("ArrowUp");
+  await Keys.Press("Tab");
+  const Left = await AcrossReload(() => WaitFor(Keys, () => (/comets often/.test(document.getElementById("said").textContent) ?
+    [location.hash, document.activeElement.id].join() : null), 1));
+  Check(Left === "#scene=2,speed", `Tab from it with a new choice starts at scene 2's caption, the focus on the Speed chooser (${Left})`);
   // Tab reaches the picture with its ring.
   await Keys.Evaluate(() => document.getElementById("picture").focus());
   await Keys.Evaluate(() => document.activeElement.blur());
