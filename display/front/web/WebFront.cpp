@@ -190,7 +190,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double WebLead() { return Clock.Due - Now(); }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* WebSceneName(int Scene) {
   return Scene >= 1 && Scene <= SceneCount ? SceneName(Scene) : "";
 }
-extern "C" EMSCRIPTEN_KEEPALIVE double WebSpeedBound(int Most) { return Most ? MaxSpeed : MinSpeed; }
+extern "C" EMSCRIPTEN_KEEPALIVE double WebSpeedBound(int Most) {
+  return Most ? MaxSpeed : MinSpeed;
+}
 
 // The page's speed chooser: the orbit clock at Factor times its pace, at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { FrontSetSpeed(Factor); }
