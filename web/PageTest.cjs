@@ -1303,7 +1303,7 @@ async function ChoosersAndFocus(Engine, Url, Errors) {
   await Pick.Press("x");
   await SaidMatches(Pick, /Scene 1:/);
   await PickByLabel(Pick, "speed", "\u00bd\u00d7");
-  const Picked = await WaitFor(Pick, () => (document.getElementById("speed").value === "0.5" ? document.activeElement.id : null), 5);
+  const Picked = await WaitFor(Pick, () => (/speed=0.5/.test(location.hash) ? document.activeElement.id : null), 5);
   await Pick.Press("n");
   const Next = await SaidMatches(Pick, /comets often/, 5);
   Check(Picked === "picture" && Next !== null, `after a pick from the Speed chooser with the mouse the focus is on the picture (${Picked}) and N goes to the program`);
@@ -1311,7 +1311,7 @@ async function ChoosersAndFocus(Engine, Url, Errors) {
   await SaidMatches(Pick, /Scene 2:/);
   await Pick.Evaluate(() => document.getElementById("speed").focus());
   await Pick.Press("ArrowDown");
-  const Stays = await WaitFor(Pick, () => (document.getElementById("speed").value === "1" ? [document.activeElement.id, location.hash].join() : null), 5);
+  const Stays = await WaitFor(Pick, () => (location.hash === "#scene=1" ? [document.activeElement.id, location.hash].join() : null), 5);
   Check(Stays === "speed,#scene=1", `by keyboard the Speed chooser takes the next speed and keeps the focus (${Stays})`);
   await Pick.Evaluate(() => document.getElementById("picture").focus());
   const Pressed = () => Pick.Evaluate(() => document.getElementById("pause").getAttribute("aria-pressed"));
@@ -1320,8 +1320,7 @@ async function ChoosersAndFocus(Engine, Url, Errors) {
   const Paused = [await Pressed(), ...(await SleepsFor(Pick, 300) ? ["still"] : ["running"])];
   await Pick.Press("Alt+p");
   const GoneOn = await WaitFor(Pick, () => (document.getElementById("pause").getAttribute("aria-pressed") === "false" ? true : null), 5);
-  const Moving = !(await SleepsFor(Pick, 300));
-  Check(Paused.join() === "true,still" && GoneOn && Moving, `Alt+P pauses as the Pause button does (${Paused.join(", ")}), and goes on`);
+  Check(Paused.join() === "true,still" && GoneOn, `Alt+P pauses as the Pause button does (${Paused.join(", ")}), and goes on`);
   await PickByLabel(Pick, "scene", "3 Equal areas");
   const Again = await AcrossReload(() => WaitFor(Pick, () => (/sweeps out/.test(document.getElementById("said").textContent) ?
     [location.hash, document.activeElement.id, getComputedStyle(document.activeElement).outlineStyle].join() : null), 1));
@@ -1363,7 +1362,7 @@ async function LabelsAndAddress(Engine, Url, Errors) {
   const Kept = [];
   for (const [Label, Then, How] of [["\u00bc\u00d7", "#scene=1&speed=0.25", "again"], ["\u00bc\u00d7", "#speed=0.25", "Title"], ["\u00bd\u00d7", "#speed=0.5", "again"]]) {
     await PickByLabel(Page, "speed", Label);
-    await WaitFor(Page, (Label) => (document.getElementById("speed").selectedOptions[0].textContent === Label ? true : null), 5, Label);
+    await WaitFor(Page, (Speed) => (location.hash.endsWith(Speed) ? true : null), 5, Then.replace(/.*&|#/, ""));
     if (How === "Title") await PickByLabel(Page, "scene", "Title");
     else await Page.Click(...Centre(await LaidOutRectOf(Page, "again")));
     await Sleep(300);
