@@ -100,9 +100,10 @@ var OrbitsPage = {
       Page.LeaveFullScreen();
       return;
     }
-    // The page's own pause key, which every keyboard has and browsers leave alone.
-    if ((Event.code === "KeyP" || /^p$/i.test(Event.key)) && Event.altKey && !Event.ctrlKey && !Event.metaKey && !Event.shiftKey &&
-        !(Event.getModifierState && Event.getModifierState("AltGraph")) && !(Target.closest && Target.closest("dialog"))) {
+    // The page's own pause key, which every keyboard has and browsers leave alone
+    // (AltGr comes with Ctrl, or without Alt).
+    if (Event.altKey && !Event.ctrlKey && !Event.metaKey && !Event.shiftKey && (Event.code === "KeyP" || Event.key === "p") &&
+        !Byid("keys").open) {
       Event.preventDefault();
       if (!Page.Stopped) Page.PressPause();
       return;
