@@ -1341,10 +1341,11 @@ async function LabelsAndAddress(Engine, Url, Errors) {
   Check(First !== null && !TitleIsUp(await ReadPicture(Page)), "#scene=1 starts at scene 1's caption");
   const Scenes = await ChooserOf(Page, "scene");
   Check(Scenes.Texts.join() === ["Title", ...SceneLabels.map(([Label]) => Label), "Credits"].join(), `the Scene chooser lists ${Scenes.Texts.join(", ")}`);
-  // Each speed by its label, measured in scene 3's orbit, each from a wipe, so that
-  // every pass draws what was not there (with nothing new to show the program runs
-  // ahead of its clock, and sleeps it off).
-  for (const [Key, Then] of [["x", /Scene 1:/], ["n", /comets/], ["x", /Scene 2:/], ["n", /sweeps out/], ["x", /Scene 3:/]]) {
+  // Each speed by its label, measured in scene 2's orbit (its passes the cheapest
+  // of a revolution long enough), each from a wipe, so that every pass draws what
+  // was not there (with nothing new to show the program runs ahead of its clock,
+  // and sleeps it off).
+  for (const [Key, Then] of [["x", /Scene 1:/], ["n", /comets/], ["x", /Scene 2:/]]) {
     await Page.Press(Key);
     await SaidMatches(Page, Then);
   }
