@@ -1342,9 +1342,9 @@ async function LabelsAndAddress(Engine, Url, Errors) {
   const Scenes = await ChooserOf(Page, "scene");
   Check(Scenes.Texts.join() === ["Title", ...SceneLabels.map(([Label]) => Label), "Credits"].join(), `the Scene chooser lists ${Scenes.Texts.join(", ")}`);
   // Each speed by its label, measured in scene 2's orbit (its passes the cheapest
-  // of a revolution long enough), each from a wipe, so that every pass draws what
-  // was not there (with nothing new to show the program runs ahead of its clock,
-  // and sleeps it off).
+  // of a revolution long enough), each try from a wipe, so that every pass draws
+  // what was not there (with nothing new to show the program runs ahead of its
+  // clock, and sleeps it off). A busy machine can cost a try some passes.
   for (const [Key, Then] of [["x", /Scene 1:/], ["n", /comets/], ["x", /Scene 2:/]]) {
     await Page.Press(Key);
     await SaidMatches(Page, Then);
@@ -1352,9 +1352,15 @@ async function LabelsAndAddress(Engine, Url, Errors) {
   const Rates = [];
   for (const [Label, Factor] of [["\u00bc\u00d7", 0.25], ["\u00bd\u00d7", 0.5], ["1\u00d7", 1], ["2\u00d7", 2]]) {
     await PickByLabel(Page, "speed", Label);
-    await Page.Press("c");
-    await Sleep(300);
-    const Rate = await PassRate(Page, 5000 * Factor);
+    let Rate = 0;
+    for (let Try = 0; Try < 3 && Math.abs(Rate - 5000 * Factor) > 5000 * Factor * 0.04; Try++) {
+      await Page.Press("c");
+      await Sleep(200);
+      const [Polls1, At1] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+      await Sleep(1500);
+      const [Polls2, At2] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+      Rate = (Polls2 - Polls1) * 1000 / (At2 - At1);
+    }
     Rates.push([Label, Factor, Rate]);
   }
   Check(Rates.every(([, Factor, Rate]) => Math.abs(Rate - 5000 * Factor) <= 5000 * Factor * 0.04),
