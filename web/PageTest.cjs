@@ -1172,7 +1172,7 @@ async function PageControls(Engine, Url, Errors) {
     return Dialog.open && Dialog.contains(document.activeElement) ? Dialog.innerText : null;
   }, 5);
   if (Check(KeysText !== null, "the Keys button opens the keys help, the focus in it")) {
-    const Ways = [/any key/i, /tap/i, /\bN\b.*Next/, /hold.*\bC\b.*Clear/i, /Pause.*key.*Num Lock.*Pause button/, /Break.*End button/,
+    const Ways = [/any key/i, /tap/i, /\bN\b.*Next/, /hold.*\bC\b.*Clear/i, /Pause Alt\+P.*Pause button.*Pause key.*Num Lock/, /Break.*End button/,
       /Scene chooser/, /Speed chooser/, /#scene=/, /#speed=/, /Full screen/, /Save picture/, /MIT licence/];
     const Missing = Ways.filter((Way) => !Way.test(KeysText.replace(/\s+/g, " ")));
     Check(Missing.length === 0, `the keys help lists every way to do each action, and the licence${Missing.length ? ` (not ${Missing.join(" ")})` : ""}`);
@@ -1379,6 +1379,210 @@ async function StartAndSpeed(Engine, Url, Errors) {
   await ClosePage(Disk, Errors);
 }
 
+// ---- The choosers by what they say, the page's pause key, and where the focus goes
+
+// A chooser's options as the user reads them, and the one it shows.
+const ChooserOf = (Page, Id) => Page.Evaluate((Id) => {
+  const Chooser = document.getElementById(Id);
+  return { Texts: [...Chooser.options].map((O) => O.textContent), Values: [...Chooser.options].map((O) => Number(O.value)),
+    Shown: Chooser.selectedOptions[0] ? Chooser.selectedOptions[0].textContent : "" };
+}, Id);
+// A pick by its label, as a mouse or a finger makes it from the open list: a pointer
+// goes down on the chooser, then the choice changes (once the look into the page is
+// over: it may load the page afresh).
+const PickByLabel = (Page, Id, Label) => Page.Evaluate((Id, Label) => {
+  const Chooser = document.getElementById(Id);
+  const Option = [...Chooser.options].find((O) => O.textContent === Label);
+  if (!Option) return false;
+  Chooser.focus();
+  Chooser.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, pointerType: "mouse", isPrimary: true }));
+  Chooser.value = Option.value;
+  setTimeout(() => Chooser.dispatchEvent(new Event("change", { bubbles: true })), 0);
+  return true;
+}, Id, Label);
+const SaidMatches = (Page, Pattern, Seconds = 10) => WaitFor(Page, (Source) =>
+  (new RegExp(Source).test(document.getElementById("said").textContent) ? true : null), Seconds, Pattern.source);
+const FocusedId = (Page) => Page.Evaluate(() => (document.activeElement ? document.activeElement.id : ""));
+// What each scene's option says, and what its caption says.
+const SceneLabels = [["1 Ellipse", /Planets move in elliptical/], ["2 Comet", /comets often/], ["3 Equal areas", /sweeps out/]];
+
+async function ChoosersAndFocus(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url, { Width: 1280, Height: 800 });
+  const Click = async (Id) => Page.Click(...Centre(await LaidOutRectOf(Page, Id)));
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "choosers: the title comes up")) return ClosePage(Page, Errors);
+  const Ring = () => Page.Evaluate(() => getComputedStyle(document.getElementById("picture")).outlineStyle);
+
+  // The scene chooser follows the program from screen to screen, and starts nothing.
+  await Page.Evaluate(() => { window.OrbitsMark = 1; });
+  const Shown = [(await ChooserOf(Page, "scene")).Shown];
+  await Click("picture");
+  const Clicked = [await FocusedId(Page), await Ring()];
+  const Steps = [["x", /Scene 1:/]];
+  for (const [Label, Caption] of SceneLabels.slice(1)) Steps.push(["n", Caption], ["x", new RegExp(`Scene ${Label[0]}:`)]);
+  await SaidMatches(Page, SceneLabels[0][1]);
+  Shown.push((await ChooserOf(Page, "scene")).Shown);
+  for (const [Key, Then] of [...Steps, ["n", /The book/]]) {
+    await Page.Press(Key);
+    await SaidMatches(Page, Then);
+    Shown.push((await ChooserOf(Page, "scene")).Shown);
+  }
+  const Expected = ["Title", ...SceneLabels.flatMap(([Label]) => [Label, Label]), "Credits"];
+  Check(Shown.join() === Expected.join() && await Page.Evaluate(() => window.OrbitsMark === 1),
+    `the Scene chooser shows the screen on now, starting nothing: ${Shown.join(", ")}`);
+  Check(Clicked[0] === "picture" && Clicked[1] === "none", `a click on the picture gives it the focus without the keyboard's ring (${Clicked.join(", ")})`);
+  await Page.Press("x");
+  await WaitForMessage(Page);
+  const AtEnd = await FocusedId(Page);
+  Check(AtEnd === "again-end", `when the program ends the focus is on Start again (${AtEnd})`);
+  await ClosePage(Page, Errors);
+
+  // The keyboard on the closed scene chooser moves its choice; Enter starts there,
+  // the focus where the user put it.
+  const Keys = await OpenPage(Engine, Url, { Width: 1280, Height: 800 });
+  await WaitForPicture(Keys, TitleIsUp, 20);
+  await Keys.Evaluate(() => { window.OrbitsMark = 1; document.getElementById("scene").focus(); });
+  for (let I = 0; I < 3; I++) await Keys.Press("ArrowDown");
+  await Sleep(500);
+  const Moved = await Keys.Evaluate(() => [document.getElementById("scene").selectedOptions[0].textContent, window.OrbitsMark, document.activeElement.id]);
+  Check(Moved.join() === "3 Equal areas,1,scene" && TitleIsUp(await ReadPicture(Keys)),
+    `three arrow keys on the closed Scene chooser move its choice to "3 Equal areas", starting nothing, the focus staying (${Moved.join(", ")})`);
+  await Keys.Press("Enter");
+  const Entered = await AcrossReload(() => WaitFor(Keys, () => (/sweeps out/.test(document.getElementById("said").textContent) ?
+    [location.hash, document.activeElement.id].join() : null), 1));
+  Check(Entered === "#scene=3,scene", `Enter on it starts at scene 3's caption, the focus on the chooser (${Entered})`);
+  // Leaving it with a new choice starts there too, the focus where it went.
+  await Keys.Press("ArrowUp");
+  await Keys.Press("Tab");
+  const Left = await AcrossReload(() => WaitFor(Keys, () => (/comets often/.test(document.getElementById("said").textContent) ?
+    [location.hash, document.activeElement.id].join() : null), 1));
+  Check(Left === "#scene=2,speed", `Tab from it with a new choice starts at scene 2's caption, the focus on the Speed chooser (${Left})`);
+  // Tab reaches the picture with its ring.
+  await Keys.Evaluate(() => document.getElementById("picture").focus());
+  await Keys.Evaluate(() => document.activeElement.blur());
+  await Keys.Press("Tab");
+  if ((await FocusedId(Keys)) !== "picture") await Keys.Press("Shift+Tab");
+  const Tabbed = [await FocusedId(Keys), await Keys.Evaluate(() => getComputedStyle(document.getElementById("picture")).outlineStyle)];
+  Check(Tabbed.join() === "picture,solid", `the keyboard's focus on the picture has its ring (${Tabbed.join(", ")})`);
+  await ClosePage(Keys, Errors);
+
+  // After a pick with the pointer, the keys are the program's; by keyboard the
+  // focus stays. The page's pause key pauses and goes on, and never reaches the program.
+  const Pick = await OpenPage(Engine, Url + "#scene=1", { Width: 1280, Height: 800 });
+  await SaidMatches(Pick, SceneLabels[0][1], 20);
+  await Pick.Press("x");
+  await SaidMatches(Pick, /Scene 1:/);
+  await PickByLabel(Pick, "speed", "\u00bd\u00d7");
+  const Picked = await WaitFor(Pick, () => (/speed=0.5/.test(location.hash) ? document.activeElement.id : null), 5);
+  await Pick.Press("n");
+  const Next = await SaidMatches(Pick, /comets often/, 5);
+  Check(Picked === "picture" && Next !== null, `after a pick from the Speed chooser with the mouse the focus is on the picture (${Picked}) and N goes to the program`);
+  await Pick.Press("x");
+  await SaidMatches(Pick, /Scene 2:/);
+  await Pick.Evaluate(() => document.getElementById("speed").focus());
+  await Pick.Press("ArrowDown");
+  const Stays = await WaitFor(Pick, () => (location.hash === "#scene=1" ? [document.activeElement.id, location.hash].join() : null), 5);
+  Check(Stays === "speed,#scene=1", `by keyboard the Speed chooser takes the next speed and keeps the focus (${Stays})`);
+  await Pick.Evaluate(() => document.getElementById("picture").focus());
+  const Pressed = () => Pick.Evaluate(() => document.getElementById("pause").getAttribute("aria-pressed"));
+  await Pick.Press("Alt+p");
+  await Sleep(400);
+  const Paused = [await Pressed(), ...(await SleepsFor(Pick, 300) ? ["still"] : ["running"])];
+  await Pick.Press("Alt+p");
+  const GoneOn = await WaitFor(Pick, () => (document.getElementById("pause").getAttribute("aria-pressed") === "false" ? true : null), 5);
+  Check(Paused.join() === "true,still" && GoneOn, `Alt+P pauses as the Pause button does (${Paused.join(", ")}), and goes on`);
+  await PickByLabel(Pick, "scene", "3 Equal areas");
+  const Again = await AcrossReload(() => WaitFor(Pick, () => (/sweeps out/.test(document.getElementById("said").textContent) ?
+    [location.hash, document.activeElement.id, getComputedStyle(document.activeElement).outlineStyle].join() : null), 1));
+  await Pick.Press("Space");
+  const Began = await SaidMatches(Pick, /Scene 3:/, 5);
+  Check(Again === "#scene=3,picture,none" && Began !== null,
+    `a pick from the Scene chooser with the mouse starts there, the focus on the picture (${Again}), and Space goes to the program`);
+  await ClosePage(Pick, Errors);
+}
+
+// What each chooser says is what it does; starting again and the address.
+async function LabelsAndAddress(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url + "#scene=1", { Width: 1280, Height: 800 });
+  const Notice = () => Page.Evaluate(() => { const N = document.getElementById("notice"); return N.hidden ? "" : N.textContent; });
+  const AddressNow = async () => [await Page.Evaluate(() => location.hash), await Notice(), (await ChooserOf(Page, "speed")).Shown].join();
+  // A link ending in #scene=1 starts at scene 1's caption.
+  const First = await SaidMatches(Page, SceneLabels[0][1], 20);
+  Check(First !== null && !TitleIsUp(await ReadPicture(Page)), "#scene=1 starts at scene 1's caption");
+  const Scenes = await ChooserOf(Page, "scene");
+  Check(Scenes.Texts.join() === ["Title", ...SceneLabels.map(([Label]) => Label), "Credits"].join(), `the Scene chooser lists ${Scenes.Texts.join(", ")}`);
+  // Each speed by its label, measured in scene 2's orbit (its passes the cheapest
+  // of a revolution long enough), each try from a wipe, so that every pass draws
+  // what was not there (with nothing new to show the program runs ahead of its
+  // clock, and sleeps it off). A busy machine can cost a try some passes.
+  for (const [Key, Then] of [["x", /Scene 1:/], ["n", /comets/], ["x", /Scene 2:/]]) {
+    await Page.Press(Key);
+    await SaidMatches(Page, Then);
+  }
+  const Rates = [];
+  for (const [Label, Factor] of [["\u00bc\u00d7", 0.25], ["\u00bd\u00d7", 0.5], ["1\u00d7", 1], ["2\u00d7", 2]]) {
+    await PickByLabel(Page, "speed", Label);
+    let Rate = 0;
+    for (let Try = 0; Try < 3 && Math.abs(Rate - 5000 * Factor) > 5000 * Factor * 0.04; Try++) {
+      await Page.Press("c");
+      await Sleep(200);
+      const [Polls1, At1] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+      await Sleep(1500);
+      const [Polls2, At2] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+      Rate = (Polls2 - Polls1) * 1000 / (At2 - At1);
+    }
+    Rates.push([Label, Factor, Rate]);
+  }
+  Check(Rates.every(([, Factor, Rate]) => Math.abs(Rate - 5000 * Factor) <= 5000 * Factor * 0.04),
+    `each speed does what its label says: ${Rates.map(([Label, , Rate]) => `${Label} ${Rate.toFixed(0)}`).join(", ")} passes a second`);
+  // Start again and the title chosen keep the speed, in an address the page understands.
+  const Kept = [];
+  for (const [Label, Then, How] of [["\u00bc\u00d7", "#scene=1&speed=0.25", "again"], ["\u00bc\u00d7", "#speed=0.25", "Title"], ["\u00bd\u00d7", "#speed=0.5", "again"]]) {
+    await PickByLabel(Page, "speed", Label);
+    await WaitFor(Page, (Speed) => (location.hash.endsWith(Speed) ? true : null), 5, Then.replace(/.*&|#/, ""));
+    if (How === "Title") await PickByLabel(Page, "scene", "Title");
+    else await Page.Click(...Centre(await LaidOutRectOf(Page, "again")));
+    await Sleep(300);
+    const Up = await AcrossReload(() => WaitForPicture(Page, Then.includes("scene") ? CaptionIsUp : TitleIsUp, 1));
+    Kept.push([Then + "," + Label, Up ? await AddressNow() : "nothing"]);
+  }
+  Check(Kept.every(([Wanted, Got]) => Wanted.replace(",", ",,") === Got),
+    `Start again and the title chosen keep the speed, with no notice: ${Kept.map(([, Got]) => Got).join("; ")}`);
+  // Each scene's option starts at the caption it names.
+  const Started = [];
+  for (const [Label, Caption] of SceneLabels) {
+    await PickByLabel(Page, "scene", Label);
+    Started.push(await AcrossReload(() => WaitFor(Page, (Source) => (new RegExp(Source).test(document.getElementById("said").textContent) ?
+      true : null), 1, Caption.source)) ? Label : `not ${Label}`);
+  }
+  Check(Started.every((Label) => !/^not/.test(Label)), `each Scene option starts at the caption it names (${Started.join(", ")})`);
+  // The address edited by hand.
+  await Page.Evaluate(() => { location.hash = "#scene=2"; });
+  const Edited = await AcrossReload(() => WaitFor(Page, () => (/comets often/.test(document.getElementById("said").textContent) ? true : null), 1));
+  Check(Edited !== null, "the address edited by hand to #scene=2 starts at scene 2's caption");
+  await ClosePage(Page, Errors);
+
+  // The bounds: 0.1 and 4 taken (in the chooser in order of speed), whole scenes only.
+  for (const [Fragment, Taken] of [["#speed=0.1", true], ["#speed=4", true], ["#scene=2.0", false], ["#scene=1.5", false],
+    ["#scene=4", false], ["#speed=4.01", false]]) {
+    const Odd = await OpenPage(Engine, Url + Fragment);
+    await WaitForPicture(Odd, TitleIsUp, 20);
+    const Said = await Odd.Evaluate(() => { const N = document.getElementById("notice"); return N.hidden ? "" : N.textContent; });
+    const Speeds = await ChooserOf(Odd, "speed");
+    const Ordered = Speeds.Values.every((Value, I) => I === 0 || Value > Speeds.Values[I - 1]);
+    if (Taken) Check(Said === "" && Ordered && Speeds.Shown === Fragment.slice(7) + "\u00d7", `${Fragment} is taken: the Speed chooser shows it, in order (${Speeds.Texts.join(" ")})`);
+    else Check(Said.includes(Fragment), `${Fragment} is not understood, and the page says so`);
+    if (Fragment === "#scene=4") {
+      await PickByLabel(Odd, "speed", "\u00bd\u00d7");
+      const Gone = await WaitFor(Odd, () => (document.getElementById("notice").hidden ? location.hash : null), 5);
+      Check(Gone === "#speed=0.5", `the notice goes when a speed chosen changes the address (${Gone})`);
+      await Odd.Evaluate(() => document.getElementById("keys").showModal());
+      const Scheme = await Odd.Evaluate(() => getComputedStyle(document.getElementById("keys")).colorScheme);
+      Check(/dark/.test(Scheme), `the keys help is dark, its scroll bar too (color-scheme ${Scheme})`);
+    }
+    await ClosePage(Odd, Errors);
+  }
+}
+
 // Under a course site's security policy that forbids the program, or every
 // script: named as such.
 async function PolicyForbids(Engine, Url) {
@@ -1512,7 +1716,8 @@ async function CheckEngine(Name, Url) {
   const Errors = [], Crashes = [];
   try {
     const Runs = [TitleCaptionScenes, BreakOnTitle, FromFile, TouchSession, PhoneSideways, PauseAndEndButtons,
-      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed, KeysHelpAtTop, EveryScene, PrintsOnOnePage, SandboxedSave];
+      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed, KeysHelpAtTop, EveryScene, PrintsOnOnePage,
+      SandboxedSave, ChoosersAndFocus, LabelsAndAddress];
     const Only = (process.env.ORBITS_PAGE_CHECKS || "").split(/[\s,]+/).filter(Boolean);
     for (const Run of Runs) {
       if (Only.length > 0 && !Only.includes(Run.name)) continue;
