@@ -4,8 +4,9 @@
 //                                  shown, then takes it away: the window is uncovered
 //   xprobe manager                 succeeds when a window manager runs (it has said so
 //                                  on the root window) and maps a new window
-//   xprobe burst COUNT             COUNT presses and releases of the X key, as fast as the
-//                                  server takes them (XTest), as one burst
+//   xprobe burst COUNT [moving]    COUNT presses and releases of the X key, as fast as the
+//                                  server takes them (XTest), as one burst; moving: each
+//                                  after a move of the pointer, over the screen's middle
 //   xprobe place SCREEN.xwd        where the picture lies on the screen: X Y WIDTH HEIGHT
 //   xprobe colours SCREEN.xwd X1 Y1 X2 Y2
 //                                  the colours (palette indices, ascending) seen at the
@@ -130,7 +131,7 @@ int ManagerRuns() {
   return Manages ? 0 : 1;
 }
 
-int Burst(const char* Count) {
+int Burst(const char* Count, bool Moving) {
   Display* Server = XOpenDisplay(nullptr);
   if (!Server) return Fail("cannot open the display");
   int Unused;
@@ -138,7 +139,11 @@ int Burst(const char* Count) {
     return Fail("the display has no XTest");
   const KeyCode Key = XKeysymToKeycode(Server, XK_x);
   const long Presses = std::strtol(Count, nullptr, 10);
+  const int Width = DisplayWidth(Server, 0), Height = DisplayHeight(Server, 0);
   for (long I = 0; I < Presses; ++I) {
+    if (Moving)
+      XTestFakeMotionEvent(Server, 0, Width / 4 + static_cast<int>(I % (Width / 2)),
+                           Height / 4 + static_cast<int>(I * 7 % (Height / 2)), CurrentTime);
     XTestFakeKeyEvent(Server, Key, True, CurrentTime);
     XTestFakeKeyEvent(Server, Key, False, CurrentTime);
   }
@@ -273,7 +278,9 @@ int Probe(int Count, char** Arguments) {
 
 int main(int Count, char** Arguments) {
   if (Count == 3 && std::strcmp(Arguments[1], "close") == 0) return CloseWindow(Arguments[2]);
-  if (Count == 3 && std::strcmp(Arguments[1], "burst") == 0) return Burst(Arguments[2]);
+  if ((Count == 3 || (Count == 4 && std::strcmp(Arguments[3], "moving") == 0)) &&
+      std::strcmp(Arguments[1], "burst") == 0)
+    return Burst(Arguments[2], Count == 4);
   if (Count == 2 && std::strcmp(Arguments[1], "manager") == 0) return ManagerRuns();
   if (Count == 3 && std::strcmp(Arguments[1], "cover") == 0) return Cover(Arguments[2]);
   if (Count >= 3 &&
@@ -281,7 +288,7 @@ int main(int Count, char** Arguments) {
        std::strcmp(Arguments[1], "screen") == 0))
     return Probe(Count, Arguments);
   return Fail(
-      "usage: xprobe close WINDOW | cover WINDOW | manager | burst COUNT | place DUMP | "
+      "usage: xprobe close WINDOW | cover WINDOW | manager | burst COUNT [moving] | place DUMP | "
       "colours|screen DUMP X1 Y1 "
       "X2 Y2");
 }

@@ -5,7 +5,7 @@
 # screens of odd depths, no window manager and no display at all.
 # Usage: faults.sh CASE PROGRAM XPROBE, with CASE one of:
 #   commandline descriptors dumbterminal background signals ignored stop xlost xerror
-#   hung burst depths nomanager messages
+#   hung burst queuedwhilestopped depths nomanager messages
 set -u
 Case=$1 Program=$2 Probe=$3
 . "$(dirname "$0")/common.sh"
@@ -152,6 +152,25 @@ Burst() {
     [ "${Peak:-0}" -le 30000 ] || Fail "after a burst in the $State state: $Peak kB at most"
     "$Probe" close "$Window"
     ExpectExit 0 "after a burst in the $State state"
+  done
+}
+
+QueuedWhileStopped() {
+  # Keys typed and the pointer moved over the window while the program is stopped
+  # wait for it, with its window's other events among them, here a close: once
+  # continued it drops the surplus keys, loses and damages none of the others, and
+  # the close ends it. The same in the break's wait for a key, which they end.
+  StartServer
+  for State in title orbit break; do
+    StartProgram
+    EnterState "$State"
+    [ "$State" = break ] && WaitAsleep "the break's wait for a key"
+    kill -STOP "$ProgramPid"
+    Until '[ "$(ProcessState "$ProgramPid")" = T ]' || Fail "SIGSTOP did not stop the program"
+    "$Probe" burst 300 moving || Fail "xprobe could not send the burst"
+    [ "$State" = break ] || "$Probe" close "$Window"
+    kill -CONT "$ProgramPid"
+    ExpectExit 0 "after keys and motion queued while stopped in the $State state"
   done
 }
 
@@ -317,6 +336,7 @@ case $Case in
   xerror) XError ;;
   hung) Hung ;;
   burst) Burst ;;
+  queuedwhilestopped) QueuedWhileStopped ;;
   messages) Messages ;;
   nomanager) NoManager ;;
   depths) Depths ;;
