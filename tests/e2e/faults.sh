@@ -5,7 +5,7 @@
 # screens of odd depths, no window manager and no display at all.
 # Usage: faults.sh CASE PROGRAM XPROBE, with CASE one of:
 #   commandline descriptors dumbterminal background signals ignored stop xlost xerror
-#   hung burst queuedwhilestopped depths nomanager messages
+#   hung burst altenterburst queuedwhilestopped depths nomanager messages
 set -u
 Case=$1 Program=$2 Probe=$3
 . "$(dirname "$0")/common.sh"
@@ -153,6 +153,24 @@ Burst() {
     "$Probe" close "$Window"
     ExpectExit 0 "after a burst in the $State state"
   done
+}
+
+AltEnterBurst() {
+  # Alt+Enter is no key, however fast it comes: a thousand, typed as fast as the
+  # server takes them, leave the title waiting (the window's resize after them
+  # shows that they were read), and the program answers a close.
+  StartServer
+  StartProgram
+  # shellcheck disable=SC2046
+  xdotool key --delay 0 $(printf 'alt+Return %.0s' $(seq 1000))
+  local Geometry
+  Geometry=$(xdotool windowsize --sync "$Window" 1000 600 && xdotool getwindowgeometry --shell "$Window") ||
+    Fail "the window went during a burst of Alt+Enter"
+  eval "$Geometry"
+  WaitForPlace "$((X + 100)) $Y 800 600"
+  Expect "the title, after a burst of Alt+Enter" 200 168 423 181 "0 13"
+  "$Probe" close "$Window"
+  ExpectExit 0 "after a burst of Alt+Enter"
 }
 
 QueuedWhileStopped() {
@@ -337,6 +355,7 @@ case $Case in
   hung) Hung ;;
   burst) Burst ;;
   queuedwhilestopped) QueuedWhileStopped ;;
+  altenterburst) AltEnterBurst ;;
   messages) Messages ;;
   nomanager) NoManager ;;
   depths) Depths ;;

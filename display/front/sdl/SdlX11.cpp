@@ -3,6 +3,7 @@
 // system's header is included only here: its names (Window, Status, Bool) clash
 // with those of the other files.
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <poll.h>
 
@@ -63,6 +64,7 @@ struct Connection {
   int (*PutBackEvent)(Display*, XEvent*) = nullptr;
   Bool (*GetEventData)(Display*, XGenericEventCookie*) = nullptr;
   void (*FreeEventData)(Display*, XGenericEventCookie*) = nullptr;
+  KeySym (*LookupKeysym)(XKeyEvent*, int) = nullptr;
 };
 Connection Server;
 
@@ -77,9 +79,10 @@ void FindConnection() {
       XlibFunction<int (*)(Display*, XEvent*)>("XNextEvent"),
       XlibFunction<int (*)(Display*, XEvent*)>("XPutBackEvent"),
       XlibFunction<Bool (*)(Display*, XGenericEventCookie*)>("XGetEventData"),
-      XlibFunction<void (*)(Display*, XGenericEventCookie*)>("XFreeEventData")};
+      XlibFunction<void (*)(Display*, XGenericEventCookie*)>("XFreeEventData"),
+      XlibFunction<KeySym (*)(XKeyEvent*, int)>("XLookupKeysym")};
   if (Found.Fd >= 0 && Found.EventsQueued && Found.NextEvent && Found.PutBackEvent &&
-      Found.GetEventData && Found.FreeEventData)
+      Found.GetEventData && Found.FreeEventData && Found.LookupKeysym)
     Server = Found;
 }
 
@@ -103,9 +106,10 @@ int Sdl::XDepth() {
 // Every event the server has sent is read, in order, at a small cost each; the
 // key presses are dropped, and with them the releases of those keys that follow
 // them. Whatever else came (a close, an expose, the pointer's moves) is put back
-// for SDL to read. An extension's event (the pointer's, from XInput2) carries
-// data that Xlib frees at the next read unless it is claimed: claimed, it is
-// copied back with the event, and the claim freed.
+// for SDL to read, and so are the modifier keys' presses and releases: dropped,
+// the keys after them would come without them (Alt+Enter as Enter). An extension's event (the
+// pointer's, from XInput2) carries data that Xlib frees at the next read unless it is claimed:
+// claimed, it is copied back with the event, and the claim freed.
 void Sdl::DropWaitingKeys() {
   if (!Server.Link) return;
   static std::vector<XEvent> Kept;
@@ -114,7 +118,8 @@ void Sdl::DropWaitingKeys() {
     XEvent Event;
     Server.NextEvent(Server.Link, &Event);
     if (Event.type == GenericEvent) Server.GetEventData(Server.Link, &Event.xcookie);
-    if (Event.type == KeyPress || Event.type == KeyRelease) {
+    if ((Event.type == KeyPress || Event.type == KeyRelease) &&
+        !IsModifierKey(Server.LookupKeysym(&Event.xkey, 0))) {
       bool& Down = Dropped[Event.xkey.keycode & 0xFF];
       const bool Drop = Event.type == KeyPress || Down;
       Down = Event.type == KeyPress;
