@@ -32,8 +32,8 @@ if(TARGET orbits_window)
   endforeach()
   # The program against a hostile machine: outputs, terminals, signals, job control,
   # X faults, key bursts, messages.
-  foreach(Case commandline xlost xerror hung burst altenterburst queuedwhilestopped
-               signals ignored stop dumbterminal background
+  foreach(Case commandline xlost xerror hung mute memory authority burst altenterburst
+               queuedwhilestopped signals ignored stop backandfore dumbterminal background
                descriptors depths nomanager messages)
     add_test(NAME Faults.${Case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/faults.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)

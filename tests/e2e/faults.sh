@@ -4,8 +4,9 @@
 # control, an X server that goes away, hangs or refuses the window, bursts of keys,
 # screens of odd depths, no window manager and no display at all.
 # Usage: faults.sh CASE PROGRAM XPROBE, with CASE one of:
-#   commandline descriptors dumbterminal background signals ignored stop xlost xerror
-#   hung burst altenterburst queuedwhilestopped depths nomanager messages
+#   commandline descriptors dumbterminal background signals ignored stop backandfore
+#   xlost xerror hung mute memory authority burst altenterburst queuedwhilestopped
+#   depths nomanager messages
 set -u
 Case=$1 Program=$2 Probe=$3
 . "$(dirname "$0")/common.sh"
@@ -36,11 +37,31 @@ CommandLine() {
   Run "--help to a full disk" 1 "orbits: write error" sh -c 'exec "$0" --help >/dev/full' "$Program"
   Run "--version to a closed output" 1 "orbits: write error" sh -c 'exec "$0" --version >&-' "$Program"
   Run "--help, closed output" 1 "orbits: write error" sh -c 'exec "$0" -h >&-' "$Program"
+  # A reader that has gone: a write error, never the pipe's signal. Whether `| true`
+  # ends before the text is written is up to the scheduler: either status is
+  # right. A reader that closes its input first makes it a write error for sure.
+  local Status
+  for Option in --help --version; do
+    "$Program" "$Option" 2>/dev/null | true
+    Status=${PIPESTATUS[0]}
+    [ "$Status" = 0 ] || [ "$Status" = 1 ] || Fail "$Option | true: exit status $Status"
+  done
+  rm -f "$Work/closed" "$Work/written"
+  { Until '[ -e "$Work/closed" ]'; "$Program" --help 2>"$Work/err"; echo $? >"$Work/written"; } |
+    { exec 0<&-; touch "$Work/closed"; Until '[ -e "$Work/written" ]'; }
+  [ "$(cat "$Work/written")" = 1 ] || Fail "--help to a reader that has gone: exit status $(cat "$Work/written")"
+  [ "$(cat "$Work/err")" = "orbits: write error: Broken pipe" ] ||
+    Fail "--help to a reader that has gone: standard error says '$(cat "$Work/err")'"
   UsageError "an unknown option" "unknown argument '--bogus'" --bogus
   UsageError "an argument after --version" "--version takes no other arguments" --version --bogus
   UsageError "an argument after --help" "--help takes no other arguments" --help extra
   UsageError "a scene out of range" "--scene takes a scene number from 1 to 3, not '4'" --scene 4
   UsageError "a speed without its factor" "--speed needs a factor from 0.1 to 4" --scene 2 --speed
+  # A long argument is cut in the line, a control character shown as '?'.
+  UsageError "a speed of 120,000 digits" "--speed takes a factor from 0.1 to 4, not '$(printf '7%.0s' $(seq 60))…'" \
+    --speed "$(head -c 120000 /dev/zero | tr '\0' 7)"
+  [ "$(head -n 1 "$Work/err" | wc -c)" -lt 200 ] || Fail "a speed of 120,000 digits: a line of $(head -n 1 "$Work/err" | wc -c) bytes"
+  UsageError "an argument with DEL, ESC and C1" "unknown argument 'a?b?]0;c?d?'" "$(printf 'a\177b\033]0;c\302\233d\233')"
   return 0
 }
 
@@ -62,6 +83,86 @@ UsageError() {
   return 0
 }
 Usage="Usage: orbits [--scene N] [--speed F]"
+
+Mute() {
+  # An X display that takes the connection and never answers, or answers with junk:
+  # after a few seconds one line names it, and the status is 1. Its socket is one
+  # of the numbered displays', on a number no server has (its lock file taken).
+  local Number
+  for Number in $(seq 900 999); do
+    [ -e "/tmp/.X11-unix/X$Number" ] && continue
+    (set -C; echo "$$" >"/tmp/.X$Number-lock") 2>/dev/null && break
+  done
+  MuteLock="/tmp/.X$Number-lock" MuteSocket="/tmp/.X11-unix/X$Number"
+  trap 'kill "$MutePid" 2>/dev/null; rm -f "$MuteSocket" "$MuteLock"; Cleanup' EXIT
+  mkdir -p /tmp/.X11-unix
+  for Answer in none junk; do
+    rm -f "$MuteSocket"
+    "$Probe" mute "$MuteSocket" ${Answer/none/} &
+    MutePid=$!
+    Until '[ -S "$MuteSocket" ]' || Fail "xprobe did not listen"
+    Run "a display that answers $Answer" 1 "^orbits: cannot open the display \":$Number\": it has not answered for 10 seconds" \
+      env DISPLAY=":$Number" timeout 60 "$Program"
+    kill "$MutePid"
+    wait "$MutePid" 2>/dev/null
+  done
+}
+
+Memory() {
+  # Under a tight limit on memory (ulimit -v), from where the libraries load to
+  # where the window opens: one line of the program's own on what it lacked and
+  # status 1, the terminal restored, or the window. Never a crash, and never a
+  # message that blames the screen. The loader's own refusal (status 127) comes
+  # before the program runs.
+  StartServer
+  local Limit Status Real=$Program
+  for Limit in $(seq 20000 2000 44000); do
+    printf '#!/bin/sh\nulimit -v %s && exec "%s"\n' "$Limit" "$Real" >"$Work/limited"
+    chmod +x "$Work/limited"
+    Program=$Work/limited
+    LaunchOnTerminal
+    Program=$Real
+    # shellcheck disable=SC2016
+    Until '! kill -0 "$TermPid" 2>/dev/null || xdotool search --onlyvisible --name "^Motion of planets and comets$" >/dev/null' ||
+      Fail "at $Limit kB, neither a window nor an end"
+    if kill -0 "$TermPid" 2>/dev/null; then
+      WaitForWindow
+      "$Probe" close "$Window"
+      ExpectExit 0 "at $Limit kB"
+    else
+      wait "$TermPid"
+      Status=$?
+      TermPid=""
+      case $Status in
+        127) ;;
+        1) [ "$(wc -l <"$Work/err")" = 1 ] && grep -Eq "^orbits: (not enough memory|cannot start a thread)" "$Work/err" ||
+          Fail "at $Limit kB, standard error says: $(cat "$Work/err")" ;;
+        *) Fail "at $Limit kB: exit status $Status: $(cat "$Work/err")" ;;
+      esac
+    fi
+    case $(Screens) in
+      "" | "enter leave ") ;;
+      *) Fail "at $Limit kB, the terminal's screens were: $(Screens)" ;;
+    esac
+  done
+}
+
+Authority() {
+  # An X server that wants an authority, the client without it: the program's one
+  # line names it, and Xlib's own lines are not shown.
+  local Cookie
+  Cookie=$(mcookie)
+  xauth -f "$Work/server-authority" add :0 . "$Cookie" 2>/dev/null
+  StartServer 24 -auth "$Work/server-authority"
+  Run "without the server's authority" 1 "^orbits: cannot open the display \"$DISPLAY\": .*authority.*XAUTHORITY" \
+    env XAUTHORITY="$Work/none" "$Program"
+  # With it, the window opens.
+  xauth -f "$Work/authority" add "$DISPLAY" . "$Cookie" 2>/dev/null
+  export XAUTHORITY="$Work/authority"
+  StartProgram
+  "$Probe" close "$Window"
+  ExpectExit 0 "with the server's authority"
+}
 
 XLost() {
   # Gone in each state, the server takes the window with it: the terminal comes
@@ -243,6 +344,70 @@ SHELL
   [ "$(Screens)" = "enter leave enter leave " ] || Fail "at the end, the terminal's screens were: $(Screens)"
 }
 
+BackAndFore() {
+  # Each time the program comes to the foreground it takes its screen, in the
+  # background it leaves the terminal alone: started with &, then fg; and Ctrl+Z,
+  # bg, fg, Ctrl+Z, fg. In sh and in bash, whose fg of a running job sends no
+  # signal.
+  StartServer
+  for JobShell in sh bash; do
+    rm -f "$Work"/go*
+    StartInShell "in $JobShell" <<SHELL
+'$Program' 2>'$Work/err' &
+echo \$! >'$Work/pid'
+while [ ! -e '$Work/go1' ]; do sleep 0.05; done
+fg
+echo \$? >'$Work/status'
+SHELL
+    ProgramPid=$(cat "$Work/pid")
+    WaitFor "the title, in the background" 200 168 423 181 "0 13"
+    [ "$(Screens)" = "" ] || Fail "in the background in $JobShell, the terminal's screens were: $(Screens)"
+    touch "$Work/go1"
+    Until '[ "$(Screens)" = "enter " ]' || Fail "after & and fg in $JobShell, the terminal's screens were: $(Screens)"
+    "$Probe" close "$Window"
+    ExpectExit 0 "after & and fg in $JobShell"
+    [ "$(Screens)" = "enter leave " ] || Fail "after & and fg in $JobShell, at the end: $(Screens)"
+
+    rm -f "$Work"/go*
+    StartInShell "in $JobShell" <<SHELL
+'$Program' 2>'$Work/err'
+while [ ! -e '$Work/go1' ]; do sleep 0.05; done
+bg
+while [ ! -e '$Work/go2' ]; do sleep 0.05; done
+fg
+while [ ! -e '$Work/go3' ]; do sleep 0.05; done
+fg
+echo \$? >'$Work/status'
+SHELL
+    ProgramPid=$(ChildOf "$(ChildOf "$TermPid")")
+    WaitFor "the title" 200 168 423 181 "0 13"
+    local Step Expected
+    for Step in stop:1:"enter leave " bg:2:"enter leave " fg:2:"enter leave enter " \
+      stop:3:"enter leave enter leave " fg:3:"enter leave enter leave enter "; do
+      IFS=: read -r Action Go Expected <<<"$Step"
+      case $Action in
+        stop)
+          kill -TSTP "$ProgramPid"
+          Until '[ "$(ProcessState "$ProgramPid")" = T ]' || Fail "Ctrl+Z did not stop the program"
+          ;;
+        bg)
+          touch "$Work/go1"
+          Until '[ "$(ProcessState "$ProgramPid")" != T ]' || Fail "bg did not continue the program"
+          # Running in the background, it answers a key and leaves the terminal alone.
+          xdotool key space
+          WaitFor "the first caption, in the background" 112 98 463 153 "0 7"
+          ;;
+        fg) touch "$Work/go$Go" ;;
+      esac
+      Until '[ "$(Screens)" = "$Expected" ]' ||
+        Fail "after $Action in $JobShell, the terminal's screens were: $(Screens), not $Expected"
+    done
+    "$Probe" close "$Window"
+    ExpectExit 0 "after Ctrl+Z, bg, fg, Ctrl+Z, fg in $JobShell"
+    [ "$(cat "$Work/status")" = 0 ] || Fail "in $JobShell: exit status $(cat "$Work/status")"
+  done
+}
+
 DumbTerminal() {
   # Where the terminal cannot take escape sequences, the program writes none.
   StartServer
@@ -290,6 +455,12 @@ Descriptors() {
       Fail "with $Closed closed: descriptor $Closed is $(readlink "/proc/$ProgramPid/fd/$Closed")"
     StopServer
     ExpectExit 1 "with $Closed closed, when the server went"
+  done  # So few descriptors allowed that the connections do not fit: the line says so,
+  # and not that the server is not running.
+  StartServer
+  for Most in 5 6; do
+    Run "with ulimit -n $Most" 1 "^orbits: cannot open the display \"$DISPLAY\": .*(ulimit -n)" \
+      sh -c 'ulimit -n "$1" && exec "$0"' "$Program" "$Most"
   done
 }
 
@@ -344,6 +515,13 @@ Messages() {
       env $Unset WAYLAND_DISPLAY=nothing "$Program"
     Run "an X display that is not there" 1 'cannot open the display ":65000".*X server' \
       env $Unset DISPLAY=:65000 "$Program"
+    # The variable set names the display; a control character in it, C1 too, is '?'.
+    Run "a Wayland connection given" 1 "cannot open the Wayland connection WAYLAND_SOCKET=99: .*WAYLAND_SOCKET" \
+      env $Unset WAYLAND_SOCKET=99 "$Program"
+    Run "a display named with ESC, BEL and C1" 1 'cannot open the display "?]0;x?a?31m?b:1": ' \
+      env $Unset DISPLAY="$(printf '\033]0;x\007a\302\23331m\233b'):1" "$Program"
+    Run "a Wayland display named with ESC" 1 'cannot open the Wayland display "?\[2J?\[31m"' \
+      env $Unset WAYLAND_DISPLAY="$(printf '\033[2J\302\233[31m')" "$Program"
   }
 }
 
@@ -351,6 +529,10 @@ case $Case in
   commandline) CommandLine ;;
   ignored) Ignored ;;
   stop) Stop ;;
+  backandfore) BackAndFore ;;
+  mute) Mute ;;
+  memory) Memory ;;
+  authority) Authority ;;
   xerror) XError ;;
   hung) Hung ;;
   burst) Burst ;;

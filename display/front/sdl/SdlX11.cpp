@@ -36,11 +36,11 @@ int OnLostDisplay(void*) { EndForLostDisplay(); }
 // destroying the window is the one a user meets.
 int OnRefused(Display*, XErrorEvent* Error) {
   if (Error->error_code == BadWindow || Error->error_code == BadDrawable)
-    EndForDisplayFault("the window was destroyed by another program");
+    EndForFault("the window was destroyed by another program");
   char Message[80];
   std::snprintf(Message, sizeof Message, "the display refused a request for the window (error %d)",
                 Error->error_code);
-  EndForDisplayFault(Message);
+  EndForFault(Message);
 }
 
 void CatchDisplayFaults() {
