@@ -25,7 +25,8 @@ if(TARGET orbits_window)
   find_package(X11 REQUIRED)
   add_executable(xprobe ${CMAKE_CURRENT_SOURCE_DIR}/e2e/XProbe.cpp)
   target_link_libraries(xprobe PRIVATE X11::X11 X11::Xtst)
-  foreach(Case frame break close signals fullscreen expose terminal arguments lesson)
+  foreach(Case frame break breaklate close signals fullscreen expose terminal arguments lesson
+               speed)
     add_test(NAME WindowEndToEnd.${Case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)
     set_tests_properties(WindowEndToEnd.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)

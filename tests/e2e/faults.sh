@@ -321,27 +321,35 @@ Ignored() {
 Stop() {
   # Ctrl+Z in a shell with job control: while the program is stopped the terminal
   # shows the shell's screen; after fg the program takes its own back and goes on.
+  # And so a second time.
   StartServer
   StartInShell <<SHELL
 '$Program' 2>'$Work/err'
-while [ ! -e '$Work/go' ]; do sleep 0.05; done
+while [ ! -e '$Work/go1' ]; do sleep 0.05; done
+fg
+while [ ! -e '$Work/go2' ]; do sleep 0.05; done
 fg
 echo \$? >'$Work/status'
 SHELL
   ProgramPid=$(ChildOf "$(ChildOf "$TermPid")")
   WaitFor "the title" 200 168 423 181 "0 13"
-  kill -TSTP "$ProgramPid"
-  Until '[ "$(ProcessState "$ProgramPid")" = T ]' || Fail "Ctrl+Z did not stop the program"
-  Until '[ "$(Screens)" = "enter leave " ]' || Fail "stopped, the terminal's screens were: $(Screens)"
-  touch "$Work/go"
-  Until '[ "$(Screens)" = "enter leave enter " ]' ||
-    Fail "after fg, the terminal's screens were: $(Screens)"
+  local Time Screens="enter "
+  for Time in 1 2; do
+    kill -TSTP "$ProgramPid"
+    Until '[ "$(ProcessState "$ProgramPid")" = T ]' || Fail "Ctrl+Z $Time did not stop the program"
+    Screens+="leave "
+    Until '[ "$(Screens)" = "$Screens" ]' || Fail "stopped ($Time), the terminal's screens were: $(Screens)"
+    touch "$Work/go$Time"
+    Screens+="enter "
+    Until '[ "$(Screens)" = "$Screens" ]' ||
+      Fail "after fg ($Time), the terminal's screens were: $(Screens)"
+  done
   xdotool key space
   WaitFor "the first caption, after fg" 112 98 463 153 "0 7"
   "$Probe" close "$Window"
   ExpectExit 0 "stopped and continued"
   [ "$(cat "$Work/status")" = 0 ] || Fail "stopped and continued: exit status $(cat "$Work/status")"
-  [ "$(Screens)" = "enter leave enter leave " ] || Fail "at the end, the terminal's screens were: $(Screens)"
+  [ "$(Screens)" = "${Screens}leave " ] || Fail "at the end, the terminal's screens were: $(Screens)"
 }
 
 BackAndFore() {
