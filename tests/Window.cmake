@@ -10,7 +10,7 @@ if(TARGET orbits_window)
   orbits_discover(window_keys_test window ENVIRONMENT SDL_VIDEODRIVER=dummy)
 
   add_executable(terminal_test ${CMAKE_CURRENT_SOURCE_DIR}/TerminalTest.cpp)
-  target_link_libraries(terminal_test PRIVATE orbits_window orbits_demo GTest::gtest GTest::gtest_main)
+  target_link_libraries(terminal_test PRIVATE orbits_terminal GTest::gtest GTest::gtest_main)
   orbits_discover(terminal_test window)
 
   # The front's waits under a real X server, in one of its own.
