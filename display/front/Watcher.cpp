@@ -37,6 +37,24 @@ double Now() {
   return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_nsec) * 1e-9;
 }
 
+// Starts Run in a detached thread with a small stack: under a tight limit on
+// memory (ulimit -v) the usual 8 MB of address space would not be given.
+int StartThread(void* (*Run)(void*)) {
+  pthread_attr_t Attributes;
+  pthread_attr_init(&Attributes);
+  pthread_attr_setstacksize(&Attributes, 64 * 1024);
+  pthread_attr_setdetachstate(&Attributes, PTHREAD_CREATE_DETACHED);
+  pthread_t Thread;
+  const int Error = pthread_create(&Thread, &Attributes, Run, nullptr);
+  pthread_attr_destroy(&Attributes);
+  return Error;
+}
+
+void* WakeFrontOnce(void*) {
+  WakeFront();
+  return nullptr;
+}
+
 void* Watch(void*) {
   sigset_t Signals;
   sigemptyset(&Signals);
@@ -58,7 +76,10 @@ void* Watch(void*) {
       // display that hangs, it would not: then it ends from here.
       if (Got > 0 && std::memchr(Bytes, 0, static_cast<std::size_t>(Got))) {
         EndDue = std::min(EndDue, Now() + EndAfterSignalSeconds);
-        WakeFront();
+        // The wake-up may wait for the display library's locks, which a program
+        // held in a call to a display that hangs keeps: it is sent from a thread
+        // of its own, so that this one still ends the program.
+        if (StartThread(WakeFrontOnce) != 0) WakeFront();
       }
     }
     const double Time = Now();
@@ -78,16 +99,7 @@ void StartWatcher(void (*Wake)()) {
   fcntl(Pipe[1], F_SETFL, O_NONBLOCK);
   SignalFd = Pipe[0];
   WakeFd = Pipe[1];
-  // A small stack: under a tight limit on memory (ulimit -v) the usual 8 MB of
-  // address space would not be given.
-  pthread_attr_t Attributes;
-  pthread_attr_init(&Attributes);
-  pthread_attr_setstacksize(&Attributes, 64 * 1024);
-  pthread_attr_setdetachstate(&Attributes, PTHREAD_CREATE_DETACHED);
-  pthread_t Thread;
-  const int Error = pthread_create(&Thread, &Attributes, Watch, nullptr);
-  pthread_attr_destroy(&Attributes);
-  if (Error != 0) {
+  if (const int Error = StartThread(Watch)) {
     char Message[160];
     std::snprintf(Message, sizeof Message, "cannot start a thread (%s): too little memory?",
                   std::strerror(Error));
