@@ -17,7 +17,7 @@ namespace {
 // Writes Text and a line break to standard output; a failed write (a full disk, a
 // closed output) is an error, as the reader got less than it asked for.
 int PrintAndEnd(const char* Text) {
-#ifdef SIGPIPE
+#if defined(SIGPIPE) && !defined(__EMSCRIPTEN__)
   // A reader that has gone (orbits --help | true) is a write error, not a signal
   // that ends the program with a status of its own.
   std::signal(SIGPIPE, SIG_IGN);

@@ -30,12 +30,15 @@ inline std::string Printable(std::string_view Text, std::size_t Most = 100) {
     WellFormed = WellFormed && Code >= Smallest[Length] && Code <= 0x10FFFF &&
                  (Code < 0xD800 || Code > 0xDFFF);
     const std::size_t Taken = WellFormed ? Length : 1;
-    if (Shown.size() + Taken > Most) return Shown + "…";
+    if (Shown.size() + Taken > Most) {
+      Shown += "…";
+      break;
+    }
     const bool Control = !WellFormed || Code < 0x20 || (Code >= 0x7F && Code <= 0x9F);
     if (Control)
       Shown += '?';
     else
-      Shown.append(Text.substr(At, Taken));
+      Shown.append(Text.data() + At, Taken);
     At += Taken;
   }
   return Shown;
