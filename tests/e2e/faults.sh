@@ -318,38 +318,63 @@ Ignored() {
   ExpectExit 0 "with HUP, INT and TERM ignored"
 }
 
+# RunJob STEP...: the program in a shell with job control (sh, or JobShell), on a
+# terminal, taken through the STEPs: & (the first: started in the background),
+# stop (Ctrl+Z), bg and fg. After each the terminal must have seen the screens
+# that the program's place calls for: its own whenever it is in the foreground,
+# the shell's while it is stopped, and none of its switches in the background.
+# Then a key, and a close.
+RunJob() {
+  local Script="'$Program' 2>'$Work/err'" Go=0 Step Screens="enter " Where="in ${JobShell:-sh}, $*"
+  if [ "$1" = "&" ]; then
+    Script+=" &"$'\n'"echo \$! >'$Work/pid'" Screens=""
+    shift
+  fi
+  for Step; do
+    [ "$Step" = stop ] && continue
+    Go=$((Go + 1))
+    Script+=$'\n'"while [ ! -e '$Work/go$Go' ]; do sleep 0.05; done"$'\n'"$Step"
+  done
+  rm -f "$Work"/go* "$Work/pid"
+  StartInShell "$Where" <<<"$Script"$'\n'"echo \$? >'$Work/status'"
+  if [ -e "$Work/pid" ]; then ProgramPid=$(cat "$Work/pid"); else ProgramPid=$(ChildOf "$(ChildOf "$TermPid")"); fi
+  WaitFor "the title, $Where" 200 168 423 181 "0 13"
+  Go=0
+  for Step; do
+    case $Step in
+      stop)
+        kill -TSTP "$ProgramPid"
+        Until '[ "$(ProcessState "$ProgramPid")" = T ]' || Fail "Ctrl+Z did not stop the program, $Where"
+        Screens+="leave "
+        ;;
+      bg)
+        Go=$((Go + 1))
+        touch "$Work/go$Go"
+        Until '[ "$(ProcessState "$ProgramPid")" != T ]' || Fail "bg did not continue the program, $Where"
+        ;;
+      fg)
+        Go=$((Go + 1))
+        touch "$Work/go$Go"
+        Screens+="enter "
+        ;;
+    esac
+    Until '[ "$(Screens)" = "$Screens" ]' ||
+      Fail "after $Step, $Where, the terminal's screens were: '$(Screens)', not '$Screens'"
+  done
+  xdotool key space
+  WaitFor "the first caption, $Where" 112 98 463 153 "0 7"
+  "$Probe" close "$Window"
+  ExpectExit 0 "$Where"
+  [ "$(cat "$Work/status")" = 0 ] || Fail "$Where: exit status $(cat "$Work/status")"
+  [ "$(Screens)" = "${Screens}leave " ] || Fail "$Where, at the end, the terminal's screens were: $(Screens)"
+}
+
 Stop() {
   # Ctrl+Z in a shell with job control: while the program is stopped the terminal
   # shows the shell's screen; after fg the program takes its own back and goes on.
   # And so a second time.
   StartServer
-  StartInShell <<SHELL
-'$Program' 2>'$Work/err'
-while [ ! -e '$Work/go1' ]; do sleep 0.05; done
-fg
-while [ ! -e '$Work/go2' ]; do sleep 0.05; done
-fg
-echo \$? >'$Work/status'
-SHELL
-  ProgramPid=$(ChildOf "$(ChildOf "$TermPid")")
-  WaitFor "the title" 200 168 423 181 "0 13"
-  local Time Screens="enter "
-  for Time in 1 2; do
-    kill -TSTP "$ProgramPid"
-    Until '[ "$(ProcessState "$ProgramPid")" = T ]' || Fail "Ctrl+Z $Time did not stop the program"
-    Screens+="leave "
-    Until '[ "$(Screens)" = "$Screens" ]' || Fail "stopped ($Time), the terminal's screens were: $(Screens)"
-    touch "$Work/go$Time"
-    Screens+="enter "
-    Until '[ "$(Screens)" = "$Screens" ]' ||
-      Fail "after fg ($Time), the terminal's screens were: $(Screens)"
-  done
-  xdotool key space
-  WaitFor "the first caption, after fg" 112 98 463 153 "0 7"
-  "$Probe" close "$Window"
-  ExpectExit 0 "stopped and continued"
-  [ "$(cat "$Work/status")" = 0 ] || Fail "stopped and continued: exit status $(cat "$Work/status")"
-  [ "$(Screens)" = "${Screens}leave " ] || Fail "at the end, the terminal's screens were: $(Screens)"
+  RunJob stop fg stop fg
 }
 
 BackAndFore() {
@@ -359,60 +384,8 @@ BackAndFore() {
   # signal.
   StartServer
   for JobShell in sh bash; do
-    rm -f "$Work"/go*
-    StartInShell "in $JobShell" <<SHELL
-'$Program' 2>'$Work/err' &
-echo \$! >'$Work/pid'
-while [ ! -e '$Work/go1' ]; do sleep 0.05; done
-fg
-echo \$? >'$Work/status'
-SHELL
-    ProgramPid=$(cat "$Work/pid")
-    WaitFor "the title, in the background" 200 168 423 181 "0 13"
-    [ "$(Screens)" = "" ] || Fail "in the background in $JobShell, the terminal's screens were: $(Screens)"
-    touch "$Work/go1"
-    Until '[ "$(Screens)" = "enter " ]' || Fail "after & and fg in $JobShell, the terminal's screens were: $(Screens)"
-    "$Probe" close "$Window"
-    ExpectExit 0 "after & and fg in $JobShell"
-    [ "$(Screens)" = "enter leave " ] || Fail "after & and fg in $JobShell, at the end: $(Screens)"
-
-    rm -f "$Work"/go*
-    StartInShell "in $JobShell" <<SHELL
-'$Program' 2>'$Work/err'
-while [ ! -e '$Work/go1' ]; do sleep 0.05; done
-bg
-while [ ! -e '$Work/go2' ]; do sleep 0.05; done
-fg
-while [ ! -e '$Work/go3' ]; do sleep 0.05; done
-fg
-echo \$? >'$Work/status'
-SHELL
-    ProgramPid=$(ChildOf "$(ChildOf "$TermPid")")
-    WaitFor "the title" 200 168 423 181 "0 13"
-    local Step Expected
-    for Step in stop:1:"enter leave " bg:2:"enter leave " fg:2:"enter leave enter " \
-      stop:3:"enter leave enter leave " fg:3:"enter leave enter leave enter "; do
-      IFS=: read -r Action Go Expected <<<"$Step"
-      case $Action in
-        stop)
-          kill -TSTP "$ProgramPid"
-          Until '[ "$(ProcessState "$ProgramPid")" = T ]' || Fail "Ctrl+Z did not stop the program"
-          ;;
-        bg)
-          touch "$Work/go1"
-          Until '[ "$(ProcessState "$ProgramPid")" != T ]' || Fail "bg did not continue the program"
-          # Running in the background, it answers a key and leaves the terminal alone.
-          xdotool key space
-          WaitFor "the first caption, in the background" 112 98 463 153 "0 7"
-          ;;
-        fg) touch "$Work/go$Go" ;;
-      esac
-      Until '[ "$(Screens)" = "$Expected" ]' ||
-        Fail "after $Action in $JobShell, the terminal's screens were: $(Screens), not $Expected"
-    done
-    "$Probe" close "$Window"
-    ExpectExit 0 "after Ctrl+Z, bg, fg, Ctrl+Z, fg in $JobShell"
-    [ "$(cat "$Work/status")" = 0 ] || Fail "in $JobShell: exit status $(cat "$Work/status")"
+    RunJob "&" fg
+    RunJob stop bg fg stop fg
   done
 }
 
