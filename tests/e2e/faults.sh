@@ -242,17 +242,20 @@ Burst() {
   # A burst of key events far beyond the type-ahead is read and dropped: the
   # program answers a close after it, and its memory stays near its usual 15 MB
   # (read once the server has sent the whole burst: a program that keeps the
-  # events has grown by then).
+  # events has grown by then). The same with the pointer moving over the window
+  # all through the burst, whose events are put back whole.
   StartServer
-  for State in title orbit; do
+  for Setting in title: orbit: orbit:moving; do
+    local State=${Setting%:*} Moving=${Setting#*:}
     StartProgram
     EnterState "$State"
-    "$Probe" burst 100000 || Fail "xprobe could not send the burst"
+    # shellcheck disable=SC2086
+    "$Probe" burst 100000 $Moving || Fail "xprobe could not send the burst"
     local Peak
     Peak=$(sed -n 's/^VmHWM: *\([0-9]*\) kB/\1/p' "/proc/$ProgramPid/status")
     [ "${Peak:-0}" -le 30000 ] || Fail "after a burst in the $State state: $Peak kB at most"
     "$Probe" close "$Window"
-    ExpectExit 0 "after a burst in the $State state"
+    ExpectExit 0 "after a burst in the $State state${Moving:+, the pointer moving}"
   done
 }
 
