@@ -17,8 +17,9 @@ namespace {
 // while the program's own ending does.
 std::atomic<int> InAlternateScreen{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-// The program entered the alternate screen and has not left it for good: a stop
-// (Ctrl+Z) leaves it for the shell, and the program takes it back when continued.
+// The program wants the alternate screen and has not left it for good: a stop
+// (Ctrl+Z) or the background leaves it to the shell, and the program takes it
+// (back) in the foreground.
 volatile std::sig_atomic_t WantAlternateScreen = 0;
 // Stays set once a signal came, so that a second one ends the process at once.
 volatile std::sig_atomic_t PendingSignal = 0;
@@ -67,8 +68,8 @@ void RestoreTerminal() {
   if (InForeground()) WriteAll(STDOUT_FILENO, "\033[?1049l");
 }
 
-// The handlers of a stop and of the continue after it run in threads of their
-// own: one of them takes the screen back.
+// The handlers of a stop and of the continue after it, and the watcher's thread
+// (TakeBackTerminal), may run at once: one of them takes the screen back.
 std::atomic<bool> TakingBack{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
