@@ -506,6 +506,8 @@ Messages() {
       env $Unset DISPLAY="$(printf '\033]0;x\007a\302\23331m\233b'):1" "$Program"
     Run "a Wayland display named with ESC" 1 'cannot open the Wayland display "?\[2J?\[31m"' \
       env $Unset WAYLAND_DISPLAY="$(printf '\033[2J\302\233[31m')" "$Program"
+    Run "a display driver named with ESC" 1 'no display to open the window on (.*?\]0;x?' \
+      env $Unset SDL_VIDEODRIVER="$(printf '\033]0;x\007')" "$Program"
   }
 }
 

@@ -69,9 +69,9 @@ std::string FirstDisplay() {
 
 void Sdl::NoDisplay(const char* Reason) {
   if (OutOfMemory()) CannotOpen("not enough memory to open the window");
-  char Message[300];
-  std::snprintf(Message, sizeof Message, "no display to open the window on (%s)", Reason);
-  CannotOpen(Message);
+  // SDL's reason can hold the driver's name as SDL_VIDEODRIVER gave it.
+  const std::string Message = "no display to open the window on (" + Printable(Reason) + ")";
+  CannotOpen(Message.c_str());
 }
 
 // The drivers that can really show a window, and only where they can work: left
