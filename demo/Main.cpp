@@ -1,5 +1,6 @@
 // orbits: how planets and comets move round the Sun.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,11 @@ namespace {
 // Writes Text and a line break to standard output; a failed write (a full disk, a
 // closed output) is an error, as the reader got less than it asked for.
 int PrintAndEnd(const char* Text) {
+#if defined(SIGPIPE) && !defined(__EMSCRIPTEN__)
+  // A reader that has gone (orbits --help | true) is a write error, not a signal
+  // that ends the program with a status of its own.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   errno = 0;
   const bool Written = std::puts(Text) >= 0 && std::fflush(stdout) == 0;
   if (Written) return 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Display.h"
+#include "Printable.h"
 #include "Scenes.h"
 
 namespace {
@@ -14,12 +15,10 @@ namespace {
 const std::string SpeedRange = "a factor from 0.1 to 4";
 static_assert(MinSpeed == 0.1 && MaxSpeed == 4, "SpeedRange and --help name the bounds");
 
-// The argument as it may stand in a one-line message: control characters shown
-// as '?', so that a line break in it cannot start a line of its own.
+// The argument as it may stand in a one-line message, cut short when long.
 std::string Quoted(std::string_view Argument) {
   std::string Text = "'";
-  for (const char Character : Argument)
-    Text += static_cast<unsigned char>(Character) < 0x20 || Character == 0x7f ? '?' : Character;
+  Text += Printable(Argument, 60);
   return Text + "'";
 }
 

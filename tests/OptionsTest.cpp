@@ -61,7 +61,20 @@ TEST(OptionsTest, ABadCommandLineIsOneLineNamingWhatIsAllowed) {
       {{""}, "unknown argument ''" + Unknown},
       {{"--scene=2"}, "unknown argument '--scene=2'" + Unknown},
       {{"--scene", "2", "stray"}, "unknown argument 'stray'" + Unknown},
+      // Control characters, C0, DEL and C1 (as UTF-8 or a lone byte), and bytes
+      // that are not UTF-8 would act on the terminal: each is shown as '?'.
       {{"bad\nline"}, "unknown argument 'bad?line'" + Unknown},
+      {{"del\x7f\ttab"}, "unknown argument 'del??tab'" + Unknown},
+      {{"\x1b]0;title\x07"}, "unknown argument '?]0;title?'" + Unknown},
+      {{"c1\xc2\x9b"
+        "31m\x9b"},
+       "unknown argument 'c1?31m?'" + Unknown},
+      {{"\xc0\xaf\xed\xa0\x80\xf0\x9f"},
+       "unknown argument '???????"
+       "'" +
+           Unknown},
+      {{"caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x8c\x8d"},
+       "unknown argument 'caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x8c\x8d'" + Unknown},
       {{"--scene"}, "--scene needs " + Scenes},
       {{"--speed", "1", "--speed"}, "--speed is given twice; give it once, with " + Factors},
       {{"--scene", "0"}, "--scene takes " + Scenes + ", not '0'"},
@@ -96,6 +109,17 @@ TEST(OptionsTest, ABadCommandLineIsOneLineNamingWhatIsAllowed) {
     EXPECT_EQ(Got.Error, C.Error);
     EXPECT_TRUE(Got.Scene == 0 && Got.Speed == 1 && !Got.Help && !Got.Version);
   }
+}
+
+TEST(OptionsTest, ALongArgumentIsCutInItsMessage) {
+  const std::string Digits(120'000, '7');
+  EXPECT_EQ(Read({"--speed", Digits.c_str()}).Error,
+            "--speed takes a factor from 0.1 to 4, not '" + Digits.substr(0, 60) + "…'");
+  // Cut after whole characters.
+  const std::string Letters = std::string(59, 'a') + "\xc3\xa9";
+  EXPECT_EQ(
+      Read({Letters.c_str()}).Error.rfind("unknown argument '" + std::string(59, 'a') + "…';", 0),
+      0u);
 }
 
 TEST(OptionsTest, HelpListsTheOptionsAfterTheUsageLine) {

@@ -10,7 +10,7 @@ if(TARGET orbits_window)
   orbits_discover(window_keys_test window ENVIRONMENT SDL_VIDEODRIVER=dummy)
 
   add_executable(terminal_test ${CMAKE_CURRENT_SOURCE_DIR}/TerminalTest.cpp)
-  target_link_libraries(terminal_test PRIVATE orbits_window orbits_demo GTest::gtest GTest::gtest_main)
+  target_link_libraries(terminal_test PRIVATE orbits_terminal GTest::gtest GTest::gtest_main)
   orbits_discover(terminal_test window)
 
   # The front's waits under a real X server, in one of its own.
@@ -25,14 +25,16 @@ if(TARGET orbits_window)
   find_package(X11 REQUIRED)
   add_executable(xprobe ${CMAKE_CURRENT_SOURCE_DIR}/e2e/XProbe.cpp)
   target_link_libraries(xprobe PRIVATE X11::X11 X11::Xtst)
-  foreach(Case frame break close signals fullscreen expose terminal arguments lesson)
+  foreach(Case frame break breaklate close signals fullscreen expose terminal arguments lesson
+               speed)
     add_test(NAME WindowEndToEnd.${Case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)
     set_tests_properties(WindowEndToEnd.${Case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)
   endforeach()
   # The program against a hostile machine: outputs, terminals, signals, job control,
   # X faults, key bursts, messages.
-  foreach(Case commandline xlost xerror hung burst signals ignored stop dumbterminal background
+  foreach(Case commandline xlost xerror hung mute memory authority burst altenterburst
+               queuedwhilestopped signals ignored stop backandfore dumbterminal background
                descriptors depths nomanager messages)
     add_test(NAME Faults.${Case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/faults.sh ${Case} $<TARGET_FILE:orbits> $<TARGET_FILE:xprobe>)

@@ -22,7 +22,7 @@
 
 // Once, at the start (ClearTextScreen, before FrontOpen): leaves the character
 // screen of the start for a blank one, as a desktop front's terminal does (see
-// Terminal.h in sdl/). May do nothing.
+// Terminal.h). May do nothing.
 void FrontClearTextScreen();
 
 // Once, before the first picture (SetGraphicsMode); a second call does nothing.
@@ -155,8 +155,9 @@ void PumpAfterOperations(int Count);
 // (TranslateText), and whether a held key's auto-repeat is delivered
 // (RepeatsWhenHeld).
 //
-// Terminal.h (sdl/, for a front started from a terminal on a desktop): the
-// terminal's alternate screen (EnterAlternateScreen in FrontClearTextScreen,
+// Terminal.h (for a front started from a terminal on a desktop): the terminal's
+// alternate screen (EnterAlternateScreen in FrontClearTextScreen,
 // LeaveAlternateScreen in FrontClose and before ending at once), and the signals
 // that end the program (CatchEndSignals; TakeEndSignal in FrontPump, FrontPolled
-// and the waits, then RequestEnd(128 + the signal)).
+// and the waits, then RequestEnd(128 + the signal)); Watcher.h, the thread that
+// wakes the front for a signal and gives up on a display that does not answer.

@@ -4,8 +4,12 @@
 //                                  shown, then takes it away: the window is uncovered
 //   xprobe manager                 succeeds when a window manager runs (it has said so
 //                                  on the root window) and maps a new window
-//   xprobe burst COUNT             COUNT presses and releases of the X key, as fast as the
-//                                  server takes them (XTest), as one burst
+//   xprobe burst COUNT [moving]    COUNT presses and releases of the X key, as fast as the
+//                                  server takes them (XTest), as one burst; moving: each
+//                                  after a move of the pointer, over the screen's middle
+//   xprobe mute PATH [junk]        listens on the socket PATH (a DISPLAY that names it) and
+//                                  takes every connection without answering it, or answers
+//                                  with junk; until killed
 //   xprobe place SCREEN.xwd        where the picture lies on the screen: X Y WIDTH HEIGHT
 //   xprobe colours SCREEN.xwd X1 Y1 X2 Y2
 //                                  the colours (palette indices, ascending) seen at the
@@ -18,6 +22,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -130,7 +137,7 @@ int ManagerRuns() {
   return Manages ? 0 : 1;
 }
 
-int Burst(const char* Count) {
+int Burst(const char* Count, bool Moving) {
   Display* Server = XOpenDisplay(nullptr);
   if (!Server) return Fail("cannot open the display");
   int Unused;
@@ -138,13 +145,38 @@ int Burst(const char* Count) {
     return Fail("the display has no XTest");
   const KeyCode Key = XKeysymToKeycode(Server, XK_x);
   const long Presses = std::strtol(Count, nullptr, 10);
+  const int Width = DisplayWidth(Server, 0), Height = DisplayHeight(Server, 0);
   for (long I = 0; I < Presses; ++I) {
+    if (Moving)
+      XTestFakeMotionEvent(Server, 0, Width / 4 + static_cast<int>(I % (Width / 2)),
+                           Height / 4 + static_cast<int>(I * 7 % (Height / 2)), CurrentTime);
     XTestFakeKeyEvent(Server, Key, True, CurrentTime);
     XTestFakeKeyEvent(Server, Key, False, CurrentTime);
   }
   XSync(Server, False);
   XCloseDisplay(Server);
   return 0;
+}
+
+int Mute(const char* Path, bool Junk) {
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  if (std::strlen(Path) >= sizeof Address.sun_path) return Fail("the path is too long");
+  std::strcpy(Address.sun_path, Path);
+  const int Listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (Listener < 0 || bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0 ||
+      listen(Listener, 16) != 0)
+    return Fail("cannot listen on the socket");
+  std::vector<int> Taken;  // held open, never read
+  for (;;) {
+    const int Connection = accept(Listener, nullptr, nullptr);
+    if (Connection < 0) continue;
+    if (Junk) {
+      const char Bytes[] = "\x01\x00\x0b\x00\x00\x00\xff\xffjunkjunkjunk";
+      if (write(Connection, Bytes, sizeof Bytes - 1) < 0) return Fail("cannot answer");
+    }
+    Taken.push_back(Connection);
+  }
 }
 
 // A screen dump in X's window dump format, as 0xRRGGBB pixels.
@@ -273,15 +305,21 @@ int Probe(int Count, char** Arguments) {
 
 int main(int Count, char** Arguments) {
   if (Count == 3 && std::strcmp(Arguments[1], "close") == 0) return CloseWindow(Arguments[2]);
-  if (Count == 3 && std::strcmp(Arguments[1], "burst") == 0) return Burst(Arguments[2]);
+  if ((Count == 3 || (Count == 4 && std::strcmp(Arguments[3], "moving") == 0)) &&
+      std::strcmp(Arguments[1], "burst") == 0)
+    return Burst(Arguments[2], Count == 4);
   if (Count == 2 && std::strcmp(Arguments[1], "manager") == 0) return ManagerRuns();
+  if ((Count == 3 || (Count == 4 && std::strcmp(Arguments[3], "junk") == 0)) &&
+      std::strcmp(Arguments[1], "mute") == 0)
+    return Mute(Arguments[2], Count == 4);
   if (Count == 3 && std::strcmp(Arguments[1], "cover") == 0) return Cover(Arguments[2]);
   if (Count >= 3 &&
       (std::strcmp(Arguments[1], "place") == 0 || std::strcmp(Arguments[1], "colours") == 0 ||
        std::strcmp(Arguments[1], "screen") == 0))
     return Probe(Count, Arguments);
   return Fail(
-      "usage: xprobe close WINDOW | cover WINDOW | manager | burst COUNT | place DUMP | "
+      "usage: xprobe close WINDOW | cover WINDOW | manager | burst COUNT [moving] | mute PATH "
+      "[junk] | place DUMP | "
       "colours|screen DUMP X1 Y1 "
       "X2 Y2");
 }

@@ -33,10 +33,11 @@ Until() {
   done
 }
 
-# StartServer [DEPTH]: an X server of our own, with a screen of that depth (24).
+# StartServer [DEPTH [OPTION...]]: an X server of our own, with a screen of that
+# depth (24), started with those options.
 StartServer() {
   : >"$Work/display"
-  Xvfb -displayfd 3 -screen 0 "1920x1080x${1:-24}" -nolisten tcp 3>"$Work/display" 2>"$Work/server.log" &
+  Xvfb -displayfd 3 -screen 0 "1920x1080x${1:-24}" -nolisten tcp "${@:2}" 3>"$Work/display" 2>"$Work/server.log" &
   ServerPid=$!
   Until 'test -s "$Work/display"' || Fail "Xvfb did not start: $(cat "$Work/server.log")"
   export DISPLAY=":$(cat "$Work/display")"
@@ -61,14 +62,15 @@ WaitForWindow() {
   [ -n "$Window" ] || Fail "no window appeared${1:+: $1}"
 }
 
-# StartInShell [WHY]: runs the shell commands on standard input in sh with job
-# control, on a pseudo-terminal of its own (script, TermPid), and waits for the
-# program's window (WaitForWindow WHY). The terminal's output goes to typescript.
+# StartInShell [WHY]: runs the shell commands on standard input in sh (or the
+# shell JobShell names) with job control, on a pseudo-terminal of its own (script,
+# TermPid), and waits for the program's window (WaitForWindow WHY). The
+# terminal's output goes to typescript.
 StartInShell() {
   { echo "set -m"; cat; } >"$Work/shell"
   # exec: script runs its command through $SHELL, or sh where that is unset, and a
   # shell that forks for it would put one more process between script and this one.
-  script -qefc "exec sh '$Work/shell'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
+  script -qefc "exec ${JobShell:-sh} '$Work/shell'" "$Work/typescript" </dev/null >/dev/null 2>&1 &
   TermPid=$!
   WaitForWindow "$@"
 }

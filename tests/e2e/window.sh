@@ -2,7 +2,7 @@
 # The real program end to end, in an X server of its own: typed at with xdotool,
 # seen through screen dumps (xwd) the way a user sees it.
 # Usage: window.sh CASE PROGRAM XPROBE, with CASE one of:
-#   frame break close signals fullscreen expose terminal arguments lesson
+#   frame break breaklate close signals fullscreen expose terminal arguments lesson speed
 set -u
 Case=$1 Program=$2 Probe=$3
 . "$(dirname "$0")/common.sh"
@@ -122,6 +122,46 @@ Break() {
   return 0
 }
 
+# In a wait with a time limit (poll or ppoll with a timeout), as in the break's pause.
+InTimedWait() {
+  local Call
+  read -r -a Call <"/proc/$ProgramPid/syscall" 2>/dev/null || return 1
+  case ${Call[0]} in
+    7) [ "${Call[3]}" != 0xffffffff ] ;;   # poll on x86-64
+    271 | 73) [ "${Call[3]}" != 0x0 ] ;;    # ppoll on x86-64 and arm64
+    *) return 1 ;;
+  esac
+}
+
+BreakLate() {
+  # A key typed within the pause after the break's message is of the pause, though
+  # the program reads it only after the pause's time (stopped here, as a busy
+  # machine may hold it): it is discarded, and the program waits for the next.
+  # Stopped anywhere but in the pause's wait, it proves nothing: try again.
+  StartServer
+  local Attempt
+  for Attempt in 1 2 3; do
+    StartProgram
+    xdotool key ctrl+Pause
+    WaitFor "the break's prompt" 0 196 247 209 "0 13"
+    kill -STOP "$ProgramPid"
+    Until '[ "$(ProcessState "$ProgramPid")" = T ]' || Fail "SIGSTOP did not stop the program"
+    InTimedWait && break
+    echo "stopped outside the pause: again"
+    kill -KILL "$ProgramPid"
+    wait "$ProgramPid"
+    ProgramPid=""
+    [ "$Attempt" = 3 ] && { echo "skipped: could not stop the program within the pause"; exit 77; }
+  done
+  "$Probe" burst 1 || Fail "xprobe could not send the key"
+  sleep 0.6 # the pause's half second runs out while the program is stopped
+  kill -CONT "$ProgramPid"
+  WaitAsleep "the wait for a key after the pause"
+  WaitFor "the prompt, still waiting" 0 196 247 209 "0 13"
+  xdotool key y
+  ExpectExit 0
+}
+
 Close() {
   StartServer
   for State in title orbit pause break; do
@@ -213,7 +253,43 @@ Lesson() {
   ExpectExit 0
 }
 
+Speed() {
+  # At a quarter of the speed the orbit is traced a quarter as fast: scene 1's body
+  # reaches the left of its orbit (x 250 to 275) after some 4,000 steps, 3.2 s at
+  # 1,250 steps a second (0.8 s at the normal speed). A look taken within 2.5 s of
+  # the key that starts the orbit must not see it there yet, however late the
+  # program started: a busy machine only holds it back. The look must come after
+  # 1.2 s to show anything: too busy to look then, try again.
+  StartServer
+  local Attempt Start Looked Seen
+  for Attempt in 1 2 3; do
+    "$Program" --scene 1 --speed 0.25 >"$Work/out" 2>"$Work/err" &
+    ProgramPid=$!
+    WaitForWindow
+    xdotool windowfocus --sync "$Window"
+    WaitFor "the first caption" 112 98 463 153 "0 7"
+    xdotool key space
+    Start=$(Milliseconds) Seen=""
+    while Looked=$(($(Milliseconds) - Start)); [ "$Looked" -lt 1200 ]; do sleep 0.05; done
+    Capture
+    Looked=$(($(Milliseconds) - Start))
+    Seen=$(Colours 250 60 275 205)
+    [ "$Looked" -le 2500 ] && break
+    echo "the look came ${Looked} ms after the key: again"
+    kill "$ProgramPid"
+    wait "$ProgramPid"
+    ProgramPid=""
+    [ "$Attempt" = 3 ] && { echo "skipped: too busy to look in time"; exit 77; }
+  done
+  [ "$Seen" = 0 ] || Fail "at a quarter of the speed the orbit reached the left ${Looked} ms after the key"
+  WaitFor "the orbit's left, later" 250 60 275 205 "0 11"
+  "$Probe" close "$Window"
+  ExpectExit 0
+}
+
 case $Case in
+  speed) Speed ;;
+  breaklate) BreakLate ;;
   frame) Frame ;;
   break) Break ;;
   close) Close ;;

@@ -24,8 +24,12 @@ inline timespec Timeout(double Seconds) {
 const char* DisplayDrivers();  // the drivers SDL is to try, where they can work
 // What went wrong, on standard error, the terminal restored, and status 1.
 [[noreturn]] void NoDisplay(const char* Reason);  // the driver chosen could not open
-[[noreturn]] void NoDisplayFound();               // none of those tried could
-[[noreturn]] void UnsupportedDepth();             // the window has pixels SDL cannot draw
+// None of those tried could; LibrariesSaid is what the display libraries wrote
+// to standard error meanwhile.
+[[noreturn]] void NoDisplayFound(const char* LibrariesSaid);
+[[noreturn]] void UnsupportedDepth();  // the window has pixels SDL cannot draw
+// The line for a display that has not answered within Seconds.
+const char* NoAnswer(double Seconds);
 
 // The picture.
 bool HasChanges();  // there is something to show (and the window is not hidden)

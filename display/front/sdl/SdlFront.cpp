@@ -2,7 +2,6 @@
 // keeps the pace; the picture is drawn by SdlPicture.cpp, the keys read by
 // SdlKeys.cpp, the display chosen by SdlDisplays.cpp, the X server asked by SdlX11.cpp.
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,12 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 
 #include "Front.h"
 #include "Pace.h"
 #include "Sdl.h"
 #include "Terminal.h"
+#include "Watcher.h"
 #include "WindowCounters.h"
 
 namespace {
@@ -218,39 +219,19 @@ constexpr PaceActions Actions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitFo
 // The break and pause waits, which end at any event, keys waiting or not.
 constexpr PaceActions EventActions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitOnce};
 
-// A signal handler cannot call SDL: it writes to a pipe, and a thread of its own
-// turns that into an event, which ends a wait of the program's thread. Started
-// before SDL connects to the display, so that a signal that comes while the
-// connection hangs ends the program too; the event is sent once SDL is open.
+// A signal handler cannot call SDL: the watcher's thread wakes the program's
+// thread with an event. Before SDL is open the program looks for the signal itself.
 std::atomic<bool> EventsOpen;
-void WakeOnSignals() {
-  int Pipe[2];
-  if (pipe2(Pipe, O_CLOEXEC) != 0) return;
-  fcntl(Pipe[1], F_SETFL, O_NONBLOCK);
-  std::thread([Fd = Pipe[0]] {
-    sigset_t Signals;
-    sigemptyset(&Signals);
-    for (int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Signals, Signal);
-    pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
-    char Bytes[16];
-    for (;;) {
-      const ssize_t Got = read(Fd, Bytes, sizeof Bytes);
-      if (Got == 0 || (Got < 0 && errno != EINTR)) return;
-      if (Got < 0) continue;
-      // The program ends at its next step. Held in a call to a display that
-      // hangs, it would not: then it ends from here, within a second.
-      std::thread([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(750));
-        EndIfStillRunning();
-      }).detach();
-      if (!EventsOpen) continue;  // the program looks for the signal once open
-      SDL_Event Event{};
-      Event.type = SDL_USEREVENT;
-      SDL_PushEvent(&Event);
-    }
-  }).detach();
-  WakeOnEndSignal(Pipe[1]);
+void WakeForSignal() {
+  if (!EventsOpen) return;
+  SDL_Event Event{};
+  Event.type = SDL_USEREVENT;
+  SDL_PushEvent(&Event);
 }
+
+// A display that takes the connection and never answers would leave the program
+// waiting on a blank screen.
+constexpr double OpenSeconds = 10;
 
 // ---- Opening the window
 
@@ -265,19 +246,28 @@ void DefaultWindowSize(int& Width, int& Height) {
   Width = Height * 4 / 3;
 }
 
+// Without memory the program cannot go on: it says so in a line of its own.
+void OnNoMemory() { EndForFault("not enough memory"); }
+
+// Before anything is opened or written.
+void TakeCharge() {
+  KeepStandardDescriptors();
+  CatchEndSignals();
+  std::set_new_handler(OnNoMemory);
+}
+
 }  // namespace
 
 void FrontClearTextScreen() {
-  KeepStandardDescriptors();
-  CatchEndSignals();
+  TakeCharge();
   EnterAlternateScreen();
 }
 
 void FrontOpen() {
   if (Open) return;
-  KeepStandardDescriptors();
-  CatchEndSignals();
-  WakeOnSignals();
+  TakeCharge();
+  StartWatcher(WakeForSignal);
+  WatchOpening(OpenSeconds, Sdl::NoAnswer(OpenSeconds));
   // The program keeps its own signal handlers, which bring the terminal back.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface needs no GPU, and the probe for one costs time at start.
@@ -285,9 +275,15 @@ void FrontOpen() {
   const char* Chosen = std::getenv("SDL_VIDEODRIVER");
   const bool DriverChosen = Chosen && *Chosen;
   if (!DriverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, Sdl::DisplayDrivers());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // What the display libraries say of a display they cannot open comes before the
+  // program's line, or instead of it: it is read for the cause, and not shown.
+  SetAsideStandardError();
+  const bool Initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  char Said[1024];
+  RestoreStandardError(Said, sizeof Said);
+  if (!Initialised) {
     if (DriverChosen) Sdl::NoDisplay(SDL_GetError());
-    Sdl::NoDisplayFound();
+    Sdl::NoDisplayFound(Said);
   }
   const char* Driver = SDL_GetCurrentVideoDriver();
   const bool Invisible =
@@ -303,6 +299,7 @@ void FrontOpen() {
   // The picture is drawn into the window's surface, which SDL cannot make on every
   // screen (an X screen of depth 8 or 30): say so, rather than stay black.
   if (!SDL_GetWindowSurface(Sdl::Window)) Sdl::UnsupportedDepth();
+  DisplayAnswered();
   SDL_SetEventFilter(OnQueued, nullptr);
   Sdl::ReadWindowSize();
   SDL_SetWindowMinimumSize(Sdl::Window, 160, 120);

@@ -3,6 +3,7 @@
 // system's header is included only here: its names (Window, Status, Bool) clash
 // with those of the other files.
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <poll.h>
 
@@ -35,11 +36,11 @@ int OnLostDisplay(void*) { EndForLostDisplay(); }
 // destroying the window is the one a user meets.
 int OnRefused(Display*, XErrorEvent* Error) {
   if (Error->error_code == BadWindow || Error->error_code == BadDrawable)
-    EndForDisplayFault("the window was destroyed by another program");
+    EndForFault("the window was destroyed by another program");
   char Message[80];
   std::snprintf(Message, sizeof Message, "the display refused a request for the window (error %d)",
                 Error->error_code);
-  EndForDisplayFault(Message);
+  EndForFault(Message);
 }
 
 void CatchDisplayFaults() {
@@ -61,6 +62,9 @@ struct Connection {
   int (*EventsQueued)(Display*, int) = nullptr;
   int (*NextEvent)(Display*, XEvent*) = nullptr;
   int (*PutBackEvent)(Display*, XEvent*) = nullptr;
+  Bool (*GetEventData)(Display*, XGenericEventCookie*) = nullptr;
+  void (*FreeEventData)(Display*, XGenericEventCookie*) = nullptr;
+  KeySym (*LookupKeysym)(XKeyEvent*, int) = nullptr;
 };
 Connection Server;
 
@@ -68,11 +72,18 @@ void FindConnection() {
   SDL_SysWMinfo Info;
   if (!XWindowInfo(Info)) return;
   auto Number = XlibFunction<int (*)(Display*)>("XConnectionNumber");
-  const Connection Found = {Info.info.x11.display, Number ? Number(Info.info.x11.display) : -1,
-                            XlibFunction<int (*)(Display*, int)>("XEventsQueued"),
-                            XlibFunction<int (*)(Display*, XEvent*)>("XNextEvent"),
-                            XlibFunction<int (*)(Display*, XEvent*)>("XPutBackEvent")};
-  if (Found.Fd >= 0 && Found.EventsQueued && Found.NextEvent && Found.PutBackEvent) Server = Found;
+  const Connection Found = {
+      Info.info.x11.display,
+      Number ? Number(Info.info.x11.display) : -1,
+      XlibFunction<int (*)(Display*, int)>("XEventsQueued"),
+      XlibFunction<int (*)(Display*, XEvent*)>("XNextEvent"),
+      XlibFunction<int (*)(Display*, XEvent*)>("XPutBackEvent"),
+      XlibFunction<Bool (*)(Display*, XGenericEventCookie*)>("XGetEventData"),
+      XlibFunction<void (*)(Display*, XGenericEventCookie*)>("XFreeEventData"),
+      XlibFunction<KeySym (*)(XKeyEvent*, int)>("XLookupKeysym")};
+  if (Found.Fd >= 0 && Found.EventsQueued && Found.NextEvent && Found.PutBackEvent &&
+      Found.GetEventData && Found.FreeEventData && Found.LookupKeysym)
+    Server = Found;
 }
 
 }  // namespace
@@ -94,7 +105,11 @@ int Sdl::XDepth() {
 
 // Every event the server has sent is read, in order, at a small cost each; the
 // key presses are dropped, and with them the releases of those keys that follow
-// them. Whatever else came (a close, an expose) is put back for SDL to read.
+// them. Whatever else came (a close, an expose, the pointer's moves) is put back
+// for SDL to read, and so are the modifier keys' presses and releases: dropped,
+// the keys after them would come without them (Alt+Enter as Enter). An extension's event (the
+// pointer's, from XInput2) carries data that Xlib frees at the next read unless it is claimed:
+// claimed, it is copied back with the event, and the claim freed.
 void Sdl::DropWaitingKeys() {
   if (!Server.Link) return;
   static std::vector<XEvent> Kept;
@@ -102,7 +117,9 @@ void Sdl::DropWaitingKeys() {
   while (Server.EventsQueued(Server.Link, QueuedAfterReading) > 0) {
     XEvent Event;
     Server.NextEvent(Server.Link, &Event);
-    if (Event.type == KeyPress || Event.type == KeyRelease) {
+    if (Event.type == GenericEvent) Server.GetEventData(Server.Link, &Event.xcookie);
+    if ((Event.type == KeyPress || Event.type == KeyRelease) &&
+        !IsModifierKey(Server.LookupKeysym(&Event.xkey, 0))) {
       bool& Down = Dropped[Event.xkey.keycode & 0xFF];
       const bool Drop = Event.type == KeyPress || Down;
       Down = Event.type == KeyPress;
@@ -113,6 +130,9 @@ void Sdl::DropWaitingKeys() {
   // Put back in front of the queue: the last first.
   for (auto Event = Kept.rbegin(); Event != Kept.rend(); ++Event)
     Server.PutBackEvent(Server.Link, &*Event);
+  for (XEvent& Event : Kept)
+    if (Event.type == GenericEvent && Event.xcookie.data)
+      Server.FreeEventData(Server.Link, &Event.xcookie);
   Kept.clear();
 }
 

@@ -1,6 +1,7 @@
 #include "Terminal.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,8 +17,9 @@ namespace {
 // while the program's own ending does.
 std::atomic<int> InAlternateScreen{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-// The program entered the alternate screen and has not left it for good: a stop
-// (Ctrl+Z) leaves it for the shell, and the program takes it back when continued.
+// The program wants the alternate screen and has not left it for good: a stop
+// (Ctrl+Z) or the background leaves it to the shell, and the program takes it
+// (back) in the foreground.
 volatile std::sig_atomic_t WantAlternateScreen = 0;
 // Stays set once a signal came, so that a second one ends the process at once.
 volatile std::sig_atomic_t PendingSignal = 0;
@@ -66,12 +68,17 @@ void RestoreTerminal() {
   if (InForeground()) WriteAll(STDOUT_FILENO, "\033[?1049l");
 }
 
-// The handlers of a stop and of the continue after it run in threads of their
-// own: one of them takes the screen back.
+// The handlers of a stop and of the continue after it, and the watcher's thread
+// (TakeBackTerminal), may run at once: one of them takes the screen back.
 std::atomic<bool> TakingBack{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void TakeBackTerminal() {
+// Where the program's own messages go: standard error, or the descriptor it was
+// kept on while the libraries' messages are set aside.
+std::atomic<int> MessageFd{STDERR_FILENO};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void TakeBack() {
   if (TakingBack.exchange(true)) return;
   if (WantAlternateScreen && !InAlternateScreen && InForeground()) {
     InAlternateScreen = 1;
@@ -98,14 +105,19 @@ void BlockSignals(int How, sigset_t* Old) {
   _exit(128 + PendingSignal);
 }
 
+// Writes Byte to the wake-up pipe: 0 for an end signal, 1 when the program may
+// have to take its screen back.
+void Wake(char Byte) {
+  if (WakeFd < 0) return;
+  const int Saved = errno;
+  [[maybe_unused]] const ssize_t Written = write(WakeFd, &Byte, 1);
+  errno = Saved;
+}
+
 void OnNotedSignal(int Signal) {
   if (PendingSignal != 0) EndAtOnce();
   PendingSignal = Signal;
-  if (WakeFd >= 0) {
-    const int Saved = errno;
-    [[maybe_unused]] const ssize_t Written = write(WakeFd, "", 1);
-    errno = Saved;
-  }
+  Wake(0);
 }
 
 // The handler was installed to run once: the signal raised again takes its
@@ -133,14 +145,16 @@ void OnStop(int Signal) {
   sigprocmask(SIG_SETMASK, &Old, nullptr);
   Catch(Signal, OnStop, 0);
   // Continued, or never stopped: a process group without a shell to come back to
-  // does not stop.
-  TakeBackTerminal();
+  // does not stop. Continued in the background, it is taken back later.
+  TakeBack();
+  if (AwayFromTerminal()) Wake(1);
   errno = Saved;
 }
 
 void OnContinue(int) {
   const int Saved = errno;
-  TakeBackTerminal();
+  TakeBack();
+  if (AwayFromTerminal()) Wake(1);
   errno = Saved;
 }
 
@@ -169,12 +183,21 @@ void KeepStandardDescriptors() {
 }
 
 void EnterAlternateScreen() {
-  if (InAlternateScreen || !isatty(STDOUT_FILENO) || !TerminalTakesSequences() || !InForeground())
-    return;
+  if (InAlternateScreen || !isatty(STDOUT_FILENO) || !TerminalTakesSequences()) return;
   sigset_t Old;
   BlockSignals(SIG_BLOCK, &Old);
   WantAlternateScreen = 1;
-  TakeBackTerminal();
+  TakeBack();
+  BlockSignals(SIG_SETMASK, &Old);
+}
+
+bool AwayFromTerminal() { return WantAlternateScreen && !InAlternateScreen; }
+
+void TakeBackTerminal() {
+  if (!AwayFromTerminal()) return;
+  sigset_t Old;
+  BlockSignals(SIG_BLOCK, &Old);
+  TakeBack();
   BlockSignals(SIG_SETMASK, &Old);
 }
 
@@ -215,14 +238,40 @@ void EndIfStillRunning() {
   if (PendingSignal != 0) EndAtOnce();
 }
 
-void EndForDisplayFault(const char* Message) {
+void EndForFault(const char* Message) {
   sigset_t Old;
   BlockSignals(SIG_BLOCK, &Old);
   RestoreTerminal();
-  WriteAll(STDERR_FILENO, "orbits: ");
-  WriteAll(STDERR_FILENO, Message);
-  WriteAll(STDERR_FILENO, "\n");
+  const int Fd = MessageFd;
+  WriteAll(Fd, "orbits: ");
+  WriteAll(Fd, Message);
+  WriteAll(Fd, "\n");
   _exit(1);
 }
 
-void EndForLostDisplay() { EndForDisplayFault("lost the connection to the display"); }
+void EndForLostDisplay() { EndForFault("lost the connection to the display"); }
+
+void SetAsideStandardError() {
+  if (MessageFd != STDERR_FILENO) return;
+  const int Kept = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (Kept < 0) return;
+  const int Aside = memfd_create("orbits-stderr", MFD_CLOEXEC);
+  if (Aside < 0 || dup2(Aside, STDERR_FILENO) < 0) {
+    if (Aside >= 0) close(Aside);
+    close(Kept);
+    return;
+  }
+  close(Aside);
+  MessageFd = Kept;
+}
+
+void RestoreStandardError(char* Text, int Size) {
+  Text[0] = 0;
+  const int Kept = MessageFd;
+  if (Kept == STDERR_FILENO) return;
+  const ssize_t Got = pread(STDERR_FILENO, Text, static_cast<std::size_t>(Size - 1), 0);
+  Text[Got > 0 ? Got : 0] = 0;
+  dup2(Kept, STDERR_FILENO);
+  MessageFd = STDERR_FILENO;
+  close(Kept);
+}
