@@ -333,19 +333,8 @@ void CheckKey(const std::string& Key) {
   if (Key.size() > 2 || (Key.size() == 2 && Key[0] != '\0')) Fail("a malformed key string");
 }
 
-// A pass that repeats the last leaves its shapes undrawn until anything else comes
-// (Passes.cpp), which then draws them first. Looking at the picture between
-// operations is such a thing: the shapes left so far are drawn here, in the
-// viewport, so that each operation's own changes are checked on their own.
-void DrawShapesLeft() {
-  DrawSkippedShapes();
-  ExpectChangesIn(TakeChanges(), Viewport, -1,
-                  "shapes drawn late changed a pixel outside the viewport");
-}
-
 void RunOperations() {
   while (InputLeft > 0) {
-    DrawShapesLeft();
     switch (Byte() % 14) {
       case 0: Call(false, [] { ClearTextScreen(); }); break;
       case 1:

@@ -85,14 +85,14 @@ void FrontSetSpeed(double Factor);
 
 // ---- What a front calls
 
-// The picture (Picture.h): Picture[Y][X] holds a palette index 0..15 for each of
-// the ScreenWidth x ScreenHeight pixels; the services write it, a front only reads
-// it. Whenever the services call a front, it holds all that the program has drawn
-// so far. Dirty is the inclusive rectangle of the pixels changed since the last
-// TakeDirty, empty when IsEmpty; a front takes it with TakeDirty when it presents,
-// and shows at least that rectangle from Picture. MarkDirty adds a rectangle to
-// it, for a front that must show all of the picture again. The colours
-// (Palette.h): PaletteRgb gives each index as 0xRRGGBB.
+// The picture (Picture.h): Picture[Y][X], a const view, holds a palette index
+// 0..15 for each of the ScreenWidth x ScreenHeight pixels. Whenever the services
+// call a front, it holds all that the program has drawn so far. Dirty is the
+// inclusive rectangle of the pixels changed since the last TakeDirty, empty when
+// IsEmpty; a front takes it with TakeDirty when it presents, and shows at least
+// that rectangle from Picture. MarkDirty adds a rectangle to it, for a front that
+// must show all of the picture again. The colours (Palette.h): PaletteRgb gives
+// each index as 0xRRGGBB.
 
 // A key press, already translated to what the PC keyboard delivers for it
 // (KeyTranslate.h does that from any platform's description of a key).
