@@ -102,9 +102,6 @@ void ResetServices() {
   Ending = false;
 }
 
-// The pace is the front's; this is no operation, so it may come before the first.
-void SetSpeed(double Factor) { FrontSetSpeed(Factor); }
-
 void ClearTextScreen() {
   BeforeOperation();
   FrontClearTextScreen();

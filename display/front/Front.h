@@ -76,13 +76,6 @@ void FrontClose();
 // thread for good (the page). Never returns.
 [[noreturn]] void FrontExit(int Status);
 
-// At any time, even before FrontClearTextScreen (SetSpeed; the page also calls it
-// from its controls): the clock of the key polls runs at Factor times its pace,
-// each poll a tick of 1/(5000 Factor) s, for Factor from 0.1 to 4; any other
-// value is ignored. Defined once, in Pace.cpp, for every front that paces with
-// Pace.h; a front that does not pace (the headless one) links it and ignores it.
-void FrontSetSpeed(double Factor);
-
 // ---- What a front calls
 
 // The picture (Picture.h): Picture[Y][X], a const view, holds a palette index
@@ -122,6 +115,11 @@ extern bool RequestPending;
 // Whether the program is paused (Ctrl+Num Lock or Pause, until a key ends it), for
 // a front that shows the pause.
 bool IsPaused();
+
+// The speed the program asked for (SetSpeed in Display.h, which the page's controls
+// also call at any time): a front that keeps pace makes each key poll a tick of
+// 1/(5000 Speed()) s, as Pace.h does. Cheap.
+double Speed();
 
 // For a front that runs the program more than once in one process (the headless
 // front): back to the state before ClearTextScreen, a blank picture and no keys

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-#include "Display.h"
 #include "Front.h"
 
 namespace {
-
-// The length of a tick at the present speed. Only the ticks still to come are
-// lengthened or shortened, so a change of speed never moves the trace.
-double TickLength = TickSeconds;
 
 void ShowFrame(PaceClock& Clock, const PaceActions& Actions, double Now) {
   Actions.Present();
@@ -50,10 +45,6 @@ void WaitForFrame(const PaceActions& Actions, double Seconds) {
 
 }  // namespace
 
-void FrontSetSpeed(double Factor) {
-  if (Factor >= MinSpeed && Factor <= MaxSpeed) TickLength = TickSeconds / Factor;
-}
-
 void StartPace(PaceClock& Clock, double Now, double RefreshRate) {
   if (!(RefreshRate >= 24 && RefreshRate <= 500)) RefreshRate = 60;
   Clock.FrameInterval = 1 / RefreshRate;
@@ -67,6 +58,9 @@ void StartPace(PaceClock& Clock, double Now, double RefreshRate) {
 }
 
 double PaceTick(PaceClock& Clock, const PaceActions& Actions, bool Idle) {
+  // A tick at the present speed: only the ticks still to come are lengthened or
+  // shortened, so a change of speed never moves the trace.
+  const double TickLength = TickSeconds / Speed();
   Clock.Due += TickLength;
   bool Changes = Actions.HasChanges();
   const bool AfterKey = Clock.KeyTaken;

@@ -6,8 +6,7 @@
 #include <limits>
 
 constexpr double TickSeconds = 1.0 / 5000;
-// At speed Factor (FrontSetSpeed, within the bounds in Display.h) a tick lasts
-// TickSeconds / Factor.
+// At the program's speed (Speed in Front.h) a tick lasts TickSeconds / Speed().
 // Further behind than this and the clock restarts from the present: after a
 // stall the trace carries on at its pace instead of racing to catch up.
 constexpr double MaxLagSeconds = 0.010;

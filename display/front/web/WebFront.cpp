@@ -16,6 +16,7 @@
 
 #include "BrowserKeys.h"
 #include "Cp437.h"
+#include "Display.h"
 #include "Front.h"
 #include "Pace.h"
 #include "Palette.h"
@@ -183,7 +184,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double WebWakes() { return static_cast<double>(W
 extern "C" EMSCRIPTEN_KEEPALIVE double WebLead() { return Clock.Due - Now(); }
 
 // The page's speed chooser: the orbit clock at Factor times its pace, at once.
-extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { FrontSetSpeed(Factor); }
+extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { SetSpeed(Factor); }
 
 void FrontClearTextScreen() {}
 
