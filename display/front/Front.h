@@ -5,9 +5,9 @@
 // front defines the Front functions below once; exactly one front is linked into
 // a program. A front calls nothing of the services but what this header declares
 // or includes, and may build on the helpers listed at the end. It is a library in
-// a folder of its own here, linked with orbits_front; demo/CMakeLists.txt links
-// the program with the front of its build. A new front starts from a copy of
-// template/, the smallest front that runs the program.
+// a folder of its own here, orbits_front_<folder>, linked with orbits_front; the
+// CMake variable ORBITS_FRONT names the folder of the program's front. A new front
+// starts from a copy of template/, the smallest front that runs the program.
 //
 // The program is one thread, and the services call a front only from within an
 // operation of Display.h. A front delivers keys and requests from within those
