@@ -62,6 +62,56 @@ void Sleep(double Seconds) { std::this_thread::sleep_for(std::chrono::duration<d
   std::exit(1);
 }
 
+// Each frame's time, the window rectangles it wrote pixels into and those it sent
+// to the screen.
+struct WindowFrameLog {
+  static constexpr int MaxFrames = 1 << 14;
+  static constexpr int MaxRects = 1 << 19;
+  static constexpr int MaxWrites = 1 << 22;
+  struct Frame {
+    double Seconds;
+    int FirstRect, RectCount;
+    int FirstWrite, WriteCount;
+  };
+  int Width = 0, Height = 0;  // of the window surface
+  std::atomic<int> Frames{0};
+  int Rects = 0;
+  int Writes = 0;     // those of the frame being drawn too
+  bool Full = false;  // frames went unlogged
+  Frame FrameAt[MaxFrames];
+  SDL_Rect RectAt[MaxRects];
+  SDL_Rect WriteAt[MaxWrites];
+};
+
+// The program's log, which the window front's hooks fill (WindowCounters.h).
+WindowFrameLog* FrameLog;
+
+void LogWrite(const SDL_Rect& Rect) {
+  if (FrameLog->Writes == WindowFrameLog::MaxWrites) {
+    FrameLog->Full = true;
+    return;
+  }
+  FrameLog->WriteAt[FrameLog->Writes++] = Rect;
+}
+
+void LogFrame(int Width, int Height, const SDL_Rect* Rects, int RectCount) {
+  WindowFrameLog& Log = *FrameLog;
+  const int Frame = Log.Frames.load(std::memory_order_relaxed);
+  const int FirstWrite =
+      Frame == 0 ? 0 : Log.FrameAt[Frame - 1].FirstWrite + Log.FrameAt[Frame - 1].WriteCount;
+  if (Log.Full || Frame == WindowFrameLog::MaxFrames ||
+      Log.Rects + RectCount > WindowFrameLog::MaxRects) {
+    Log.Full = true;
+    return;
+  }
+  Log.Width = Width;
+  Log.Height = Height;
+  Log.FrameAt[Frame] = {Now(), Log.Rects, RectCount, FirstWrite, Log.Writes - FirstWrite};
+  std::copy(Rects, Rects + RectCount, Log.RectAt + Log.Rects);
+  Log.Rects += RectCount;
+  Log.Frames.store(Frame + 1, std::memory_order_release);
+}
+
 // What the processes share: the counters of the program and of the floor, the
 // program's frames, and what the floor is to show.
 struct Shared {
@@ -583,6 +633,7 @@ int main(int ArgumentCount, char** Arguments) {
     if (std::strcmp(Arguments[1], "--program") == 0) {
       Counters = &Common.Program;
       FrameLog = &Common.Logs[Common.Writing];
+      FrameHooks = {LogWrite, LogFrame};
       SetSpeed(Common.Speed);
       RunProgram();
     }

@@ -11,7 +11,7 @@
 #include "WindowCounters.h"
 
 using Sdl::Window;
-WindowFrameLog* FrameLog;
+WindowFrameHooks FrameHooks;
 
 namespace {
 
@@ -115,14 +115,6 @@ void ScaleRowByTable(const unsigned char* Source, int First, int Last, Uint32* I
     Into[C - First] = Colours[Source[Place.ColumnSource[static_cast<std::size_t>(C - Left)]]];
 }
 
-void LogWrite(const SDL_Rect& Rect) {
-  if (FrameLog->Writes == WindowFrameLog::MaxWrites) {
-    FrameLog->Full = true;
-    return;
-  }
-  FrameLog->WriteAt[FrameLog->Writes++] = Rect;
-}
-
 // Scales columns X1 to X2 of shown row Y into the target: the row is scaled once
 // and written to each window row of its block.
 void DrawShownRow(int Y, int X1, int X2) {
@@ -144,7 +136,7 @@ void DrawShownRow(int Y, int X1, int X2) {
   const auto Bytes = static_cast<std::size_t>(Right - Left) * sizeof(Uint32);
   for (int Line = Top; Line < Bottom; ++Line)
     std::memcpy(reinterpret_cast<Uint32*>(Pixels + Line * Into->pitch) + Left, Row, Bytes);
-  if (FrameLog) LogWrite({Left, Top, Right - Left, Bottom - Top});
+  if (FrameHooks.Wrote) FrameHooks.Wrote({Left, Top, Right - Left, Bottom - Top});
 }
 
 // The window rectangle that the inclusive source rectangle covers.
@@ -209,24 +201,6 @@ int DrawChanges(const PixelRect& Changed) {
   return RunCount;
 }
 
-void LogFrame(const SDL_Rect* Rects, int RectCount) {
-  WindowFrameLog& Log = *FrameLog;
-  const int Frame = Log.Frames.load(std::memory_order_relaxed);
-  const int FirstWrite =
-      Frame == 0 ? 0 : Log.FrameAt[Frame - 1].FirstWrite + Log.FrameAt[Frame - 1].WriteCount;
-  if (Log.Full || Frame == WindowFrameLog::MaxFrames ||
-      Log.Rects + RectCount > WindowFrameLog::MaxRects) {
-    Log.Full = true;
-    return;
-  }
-  Log.Width = Place.Width;
-  Log.Height = Place.Height;
-  Log.FrameAt[Frame] = {Sdl::Now(), Log.Rects, RectCount, FirstWrite, Log.Writes - FirstWrite};
-  std::copy(Rects, Rects + RectCount, Log.RectAt + Log.Rects);
-  Log.Rects += RectCount;
-  Log.Frames.store(Frame + 1, std::memory_order_release);
-}
-
 void UpdateWindow(const SDL_Rect* Rects, int RectCount) {
   if (Shadow)
     for (int I = 0; I < RectCount; ++I) {
@@ -235,7 +209,7 @@ void UpdateWindow(const SDL_Rect* Rects, int RectCount) {
     }
   SDL_UpdateWindowSurfaceRects(Window, Rects, RectCount);
   Bump(Counters->Presents);
-  if (FrameLog) LogFrame(Rects, RectCount);
+  if (FrameHooks.Sent) FrameHooks.Sent(Place.Width, Place.Height, Rects, RectCount);
   if (Counters->FirstPresentSeconds.load(std::memory_order_relaxed) == 0)
     Counters->FirstPresentSeconds.store(Sdl::Now(), std::memory_order_relaxed);
 }
@@ -260,7 +234,7 @@ void Sdl::Present() {
   const SDL_Rect Whole = {0, 0, Surface->w, Surface->h};
   if (Redraw) {
     SDL_FillRect(Target(), nullptr, Colours[0]);
-    if (FrameLog) LogWrite(Whole);
+    if (FrameHooks.Wrote) FrameHooks.Wrote(Whole);
     std::memcpy(Shown, Picture, sizeof Shown);
     for (int Y = 0; Y < ScreenHeight; ++Y) DrawShownRow(Y, 0, ScreenWidth - 1);
     Redraw = Reshowing = false;
