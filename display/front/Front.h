@@ -130,31 +130,13 @@ void ResetServices();
 // now (Count >= 1).
 void PumpAfterOperations(int Count);
 
-// ---- What a front may build on
+// ---- What a front may build on (each header says how)
 //
 // Cp437.h (display/, linked with the services): the PC character set, which the
-// services' text and the keys are in: Cp437ToUnicode, UnicodeToCp437, and
-// Cp437ToUtf8 for a front that hands the program's text on (FrontPrinted).
-//
-// The rest is in this folder, library orbits_front.
-//
-// Pace.h: the steady clock of the key polls and the decision of when to present.
-// A front gives PaceActions (its clock, whether it has changes to show, Present,
-// a wait that wakes early for an event, and if it likes a wait for the frame that
-// lets a held key's repeats pass); StartPace in FrontOpen with the display's
-// refresh rate; PaceTick in FrontPolled (with Idle, to sleep until an event, and
-// KeyTaken set when the poll takes a fresh key, to show its change at once);
-// PaceShowIfDue in FrontPump; PaceWaitForEvent in FrontWaitForEvent and PaceSleep
-// in FrontSleep.
-//
-// KeyTranslate.h: a key as any platform describes it (the key's position as a
-// PhysicalKey, the modifiers, the Num Lock state, the layout's character) to the
-// KeyKind and code to deliver (TranslateKey), typed text to characters
-// (TranslateText), and whether a held key's auto-repeat is delivered
-// (RepeatsWhenHeld).
-//
-// Terminal.h (sdl/, for a front started from a terminal on a desktop): the
-// terminal's alternate screen (EnterAlternateScreen in FrontClearTextScreen,
-// LeaveAlternateScreen in FrontClose and before ending at once), and the signals
-// that end the program (CatchEndSignals; TakeEndSignal in FrontPump, FrontPolled
-// and the waits, then RequestEnd(128 + the signal)).
+// services' text and the keys are in.
+// Pace.h (this folder, library orbits_front): the steady clock of the key polls
+// and the decision of when to present, for a front with a screen.
+// KeyTranslate.h (orbits_front): a key as any platform describes it, to the
+// KeyKind and code to deliver.
+// Terminal.h: the terminal of a desktop front started from one, and the signals
+// that end the program.

@@ -3,6 +3,11 @@
 // orbit is traced at the same speed on any machine that can keep up. A front
 // supplies the time and the actions; the decisions of when to show the picture
 // and how long to sleep are made here.
+//
+// A front gives PaceActions, calls StartPace in FrontOpen with the display's
+// refresh rate, PaceTick in FrontPolled (with Idle, and KeyTaken set when the poll
+// takes a fresh key), PaceShowIfDue in FrontPump, PaceWaitForEvent in
+// FrontWaitForEvent and PaceSleep in FrontSleep.
 #include <limits>
 
 constexpr double TickSeconds = 1.0 / 5000;
@@ -43,10 +48,10 @@ struct PaceClock {
   bool KeyTaken = false;
   double NextKeyFrame = 0;
   // The clock is read only when a decision needs it, and otherwise about once a
-  // millisecond: ReadEvery polls, from what the last ones cost.
+  // millisecond: every PollsPerRead polls, from what the last ones cost.
   double LastRead = 0;
   int PollsSinceRead = 0;
-  int ReadEvery = 1;
+  int PollsPerRead = 1;
 };
 
 void StartPace(PaceClock& Clock, double Now, double RefreshRate);
