@@ -106,6 +106,40 @@ TEST_F(Pace, AnUnchangingPictureIsNotShownAndTheWaitSleepsInLongStretches) {
       << "a computation that draws nothing wakes up twenty times a second at most";
 }
 
+// Passes that each draw pixels over and back again, and really change the picture
+// only every Every-th pass, for 10 s: the frames shown and the waits. The front tells
+// the pace which changes show anything new, as the window does.
+bool ShowsSomething;
+std::pair<std::size_t, int> FramesAndWaits(PaceClock& Clock, int Every) {
+  PaceActions Telling = Actions;
+  Telling.ChangesShow = [] {
+    if (!ShowsSomething) PictureChanged = false;
+    return ShowsSomething;
+  };
+  PresentTimes.clear();
+  const int Before = Waits;
+  for (long long Pass = 1; Pass <= 10 * 5000; ++Pass) {
+    FakeNow += 1e-6;
+    PictureChanged = true;
+    ShowsSomething = ShowsSomething || Pass % Every == 0;
+    PaceTick(Clock, Telling);
+    if (PresentTimes.size() > 0 && PresentTimes.back() == FakeNow) ShowsSomething = false;
+  }
+  return {PresentTimes.size(), Waits - Before};
+}
+
+TEST_F(Pace, ChangesThatShowNothingNewBringNoWaitForAFrame) {
+  // A real change twenty times a second: a frame for each, and no more waits.
+  ShowsSomething = false;
+  const auto [Frames, Waited] = FramesAndWaits(Clock, 250);
+  EXPECT_NEAR(static_cast<double>(Frames), 10 * 20, 10);
+  EXPECT_LE(Waited, 10 * 20 * 1.1) << "waits for frames that show nothing new";
+  // None: the program runs ahead and sleeps it off, as when nothing is drawn.
+  const auto [NoFrames, FewWaits] = FramesAndWaits(Clock, 1 << 30);
+  EXPECT_EQ(NoFrames, 0u);
+  EXPECT_LE(FewWaits, 10 * 20 * 1.05);
+}
+
 // Passes that draw nothing until the program has run ahead of the clock by at
 // least Lead, as it does before it sleeps.
 void RunAhead(PaceClock& Clock, double Lead) {

@@ -63,6 +63,8 @@ double PaceTick(PaceClock& Clock, const PaceActions& Actions, bool Idle) {
   const double TickLength = TickSeconds / Speed();
   Clock.Due += TickLength;
   bool Changes = Actions.HasChanges();
+  if (Changes && Clock.Due >= Clock.NextFrame && Actions.ChangesShow)
+    Changes = Actions.ChangesShow();
   const bool AfterKey = Clock.KeyTaken;
   Clock.KeyTaken = false;
   // The time is needed where the program may wait or show a frame; elsewhere

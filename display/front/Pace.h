@@ -37,6 +37,12 @@ struct PaceActions {
   // pressed afresh or a request, not for the auto-repeat of a held key, whose
   // copy is taken after the frame.
   void (*WaitForFrame)(double Seconds) = nullptr;
+  // Whether the changes would show anything new: a pass may draw pixels over and
+  // back again (scene 3's line through the Sun), which leaves nothing to show and
+  // is no reason to wait for a frame. A front that can tell drops such changes
+  // and says false; one that leaves this null has every change shown. Called when
+  // a frame would be waited for, at most once a poll.
+  bool (*ChangesShow)() = nullptr;
 };
 
 struct PaceClock {

@@ -218,6 +218,18 @@ void UpdateWindow(const SDL_Rect* Rects, int RectCount) {
 
 bool Sdl::HasChanges() { return !Hidden && (Redraw || Reshowing || !IsEmpty(Dirty)); }
 
+bool Sdl::ChangesShow() {
+  if (Redraw || Reshowing) return true;
+  const PixelRect Changed = {std::max(Dirty.X1, 0), std::max(Dirty.Y1, 0),
+                             std::min(Dirty.X2, ScreenWidth - 1),
+                             std::min(Dirty.Y2, ScreenHeight - 1)};
+  const auto Width = static_cast<std::size_t>(Changed.X2 - Changed.X1 + 1);
+  for (int Y = Changed.Y1; Y <= Changed.Y2; ++Y)
+    if (std::memcmp(Picture[Y] + Changed.X1, Shown[Y] + Changed.X1, Width) != 0) return true;
+  TakeDirty();
+  return false;
+}
+
 void Sdl::Present() {
   SDL_Surface* Surface = SDL_GetWindowSurface(Window);
   if (!Surface) return;
