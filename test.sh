@@ -9,7 +9,7 @@
 #   package      the Debian package: what it installs, and the same bytes from two builds
 #   web          the web page in headless browsers
 #   format       every C++ file as clang-format would write it
-# For the quick loop while developing, see the README (ctest --preset quick).
+# For the quick loop while developing, see docs/DEVELOPING.md (ctest --preset quick).
 set -u
 cd "$(dirname "$0")" || exit 1
 . tools/common.sh

@@ -10,11 +10,11 @@
 // X test key event) to the first window pixel it changes, for the title's key and
 // for "c" in an orbit, beside the floor showing the same change.
 //
-// Run by hand: build/bench/window_bench [RUNS] [WIDTHxHEIGHT] (default 5 runs, in
-// the program's own window size; the figures are the medians over the runs, the
-// key times the median and 95th percentile of all presses). Needs Xvfb and xdotool. The program and
-// the floor run in child processes (this same executable, started again), with their counters and
-// the program's frames in memory shared with this process.
+// Run by hand: build/bench/window_bench [RUNS] [WIDTHxHEIGHT] [SPEED] (default 5
+// runs, in the program's own window size, at the normal speed; the figures are the medians over the
+// runs, the key times the median and 95th percentile of all presses). Needs Xvfb and xdotool. The
+// program and the floor run in child processes (this same executable, started again), with their
+// counters and the program's frames in memory shared with this process.
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "Course.h"
+#include "Display.h"
 #include "Pace.h"
 #include "ProgramPath.h"
 #include "WindowCounters.h"
@@ -61,6 +62,56 @@ void Sleep(double Seconds) { std::this_thread::sleep_for(std::chrono::duration<d
   std::exit(1);
 }
 
+// Each frame's time, the window rectangles it wrote pixels into and those it sent
+// to the screen.
+struct WindowFrameLog {
+  static constexpr int MaxFrames = 1 << 14;
+  static constexpr int MaxRects = 1 << 19;
+  static constexpr int MaxWrites = 1 << 22;
+  struct Frame {
+    double Seconds;
+    int FirstRect, RectCount;
+    int FirstWrite, WriteCount;
+  };
+  int Width = 0, Height = 0;  // of the window surface
+  std::atomic<int> Frames{0};
+  int Rects = 0;
+  int Writes = 0;     // those of the frame being drawn too
+  bool Full = false;  // frames went unlogged
+  Frame FrameAt[MaxFrames];
+  SDL_Rect RectAt[MaxRects];
+  SDL_Rect WriteAt[MaxWrites];
+};
+
+// The program's log, which the window front's hooks fill (WindowCounters.h).
+WindowFrameLog* FrameLog;
+
+void LogWrite(const SDL_Rect& Rect) {
+  if (FrameLog->Writes == WindowFrameLog::MaxWrites) {
+    FrameLog->Full = true;
+    return;
+  }
+  FrameLog->WriteAt[FrameLog->Writes++] = Rect;
+}
+
+void LogFrame(int Width, int Height, const SDL_Rect* Rects, int RectCount) {
+  WindowFrameLog& Log = *FrameLog;
+  const int Frame = Log.Frames.load(std::memory_order_relaxed);
+  const int FirstWrite =
+      Frame == 0 ? 0 : Log.FrameAt[Frame - 1].FirstWrite + Log.FrameAt[Frame - 1].WriteCount;
+  if (Log.Full || Frame == WindowFrameLog::MaxFrames ||
+      Log.Rects + RectCount > WindowFrameLog::MaxRects) {
+    Log.Full = true;
+    return;
+  }
+  Log.Width = Width;
+  Log.Height = Height;
+  Log.FrameAt[Frame] = {Now(), Log.Rects, RectCount, FirstWrite, Log.Writes - FirstWrite};
+  std::copy(Rects, Rects + RectCount, Log.RectAt + Log.Rects);
+  Log.Rects += RectCount;
+  Log.Frames.store(Frame + 1, std::memory_order_release);
+}
+
 // What the processes share: the counters of the program and of the floor, the
 // program's frames, and what the floor is to show.
 struct Shared {
@@ -72,6 +123,7 @@ struct Shared {
   // A third keeps the frames of the key presses.
   WindowFrameLog Logs[3];
   int Writing = 0, Replaying = 1;
+  double Speed = 1;  // the program's --speed
   std::atomic<double> LoggedStart{0};
   std::atomic<double> FloorStart{0};
   // The rectangles the floor writes and shows at each key press, alternately in
@@ -383,7 +435,8 @@ void SleepUntil(double Time) { Sleep(std::max(0.0, Time - Now())); }
 
 // The seconds the scene's body takes for its first revolution, a poll a step.
 double RevolutionSeconds(int Scene) {
-  return static_cast<double>(FirstRevolutionEnds(SceneStartSpeed(Scene), 1).at(0)) * TickSeconds;
+  return static_cast<double>(FirstRevolutionEnds(SceneStartSpeed(Scene), 1).at(0)) * TickSeconds /
+         Bench->Speed;
 }
 
 // A scene from its first steps: its first revolution, then the trace retracing
@@ -581,18 +634,29 @@ int main(int ArgumentCount, char** Arguments) {
     if (std::strcmp(Arguments[1], "--program") == 0) {
       Counters = &Common.Program;
       FrameLog = &Common.Logs[Common.Writing];
+      FrameHooks = {LogWrite, LogFrame};
+      SetSpeed(Common.Speed);
       RunProgram();
     }
     RunFloor(Common, std::strcmp(Arguments[1], "--floor") == 0);
   }
   const int Runs = ArgumentCount > 1 ? std::atoi(Arguments[1]) : 5;
+  const bool SizeGiven = ArgumentCount > 2 && std::strchr(Arguments[2], 'x');
+  double Speed = 1;
   char End = 0;
-  if (ArgumentCount > 3 || Runs < 1 || Runs > 100 ||
-      (ArgumentCount == 3 &&
-       (std::sscanf(Arguments[2], "%dx%d%c", &AskedWidth, &AskedHeight, &End) != 2 ||
-        AskedWidth < 160 || AskedHeight < 120 || AskedWidth > 7680 || AskedHeight > 4320)))
-    Die("usage: window_bench [RUNS] [WIDTHxHEIGHT]  (1 to 100 runs, default 5; a window\n"
-        "  from 160x120 to 7680x4320, default the program's own size)");
+  bool Good = ArgumentCount <= 4 && Runs >= 1 && Runs <= 100;
+  if (Good && SizeGiven)
+    Good = std::sscanf(Arguments[2], "%dx%d%c", &AskedWidth, &AskedHeight, &End) == 2 &&
+           AskedWidth >= 160 && AskedHeight >= 120 && AskedWidth <= 7680 && AskedHeight <= 4320;
+  const int SpeedAt = SizeGiven ? 3 : 2;
+  if (Good && ArgumentCount > SpeedAt)
+    Good = ArgumentCount == SpeedAt + 1 &&
+           std::sscanf(Arguments[SpeedAt], "%lf%c", &Speed, &End) == 1 && Speed >= MinSpeed &&
+           Speed <= MaxSpeed;
+  if (!Good)
+    Die("usage: window_bench [RUNS] [WIDTHxHEIGHT] [SPEED]  (1 to 100 runs, default 5; a\n"
+        "  window from 160x120 to 7680x4320, default the program's own size; the program's\n"
+        "  --speed, default 1)");
   ScreenWidth = std::max(ScreenWidth, AskedWidth);
   ScreenHeight = std::max(ScreenHeight, AskedHeight);
   Self = Arguments[0];
@@ -602,6 +666,7 @@ int main(int ArgumentCount, char** Arguments) {
   void* Mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, Memory, 0);
   if (Mapped == MAP_FAILED) Die("cannot map the counters");
   Bench = new (Mapped) Shared;
+  Bench->Speed = Speed;
 
   for (XServer& Server : Servers) StartServer(Server);
   Sleep(0.2);
@@ -665,9 +730,10 @@ int main(int ArgumentCount, char** Arguments) {
     for (const Figures& F : Runs) Values.push_back(F.*Field);
     return Median(Values);
   };
-  std::printf("Window %dx%d on a %dx%d Xvfb screen; CPU in %% of one core; medians of %d runs.\n",
-              Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height, ScreenWidth,
-              ScreenHeight, Runs);
+  std::printf(
+      "Window %dx%d on a %dx%d Xvfb screen, speed %g; CPU in %% of one core; medians of %d runs.\n",
+      Bench->Logs[Bench->Writing].Width, Bench->Logs[Bench->Writing].Height, ScreenWidth,
+      ScreenHeight, Speed, Runs);
   std::printf(
       "Beside it, at the same time and with the same keys, the floor: a minimal loop that\n"
       "writes and shows the window rectangles of the run before at the same times in a\n"

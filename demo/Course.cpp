@@ -1,11 +1,11 @@
 #include "Course.h"
 
 #include "Display.h"
-#include "Frame.h"
 #include "Scenes.h"
+#include "Screens.h"
 
 void RunProgramFrom(int Scene) {
-  SetUpFrame();
+  SetUpBackdrop();
   if (Scene == 0) {
     ShowTitle();
     WaitForKey();

@@ -1,6 +1,6 @@
 #pragma once
 // The program's course: start-up, the title, the scenes in order, the credits and
-// the end. Above the screens (Frame.h) and the scenes (Scenes.h), which know
+// the end. Above the screens (Screens.h) and the scenes (Scenes.h), which know
 // nothing of it.
 
 // From the title: the course as it always runs. Never returns.

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Display.h"
-#include "Frame.h"
 #include "Integrator.h"
+#include "Screens.h"
 
 int SceneNumber;
 double StartSpeed;

@@ -8,7 +8,9 @@
 
 namespace {
 
-// The vertical squeeze of the circle: the pixels are taller than they are wide.
+// The vertical squeeze of the circle: a pixel is 256/187 times as tall as it is
+// wide (the pixel aspect ratio of 640x350 on a 4:3 screen, 187/256 = 0.73), so a
+// round circle spans 187/256 as many rows as columns.
 int Squeeze(int V) { return (187 * V + 128) >> 8; }
 
 // The circle's midpoint walk keeps D = (x + 1)^2 + y^2 - y - R^2 as it goes, and
@@ -110,56 +112,35 @@ std::array<StepRange, 3> VisibleCircleSteps(const PixelRect& Clip, int Cx, int C
 }
 
 // The eight pixels of step Dx, Dy: one in each octant, squeezed. Unclipped, the
-// circle lies wholly in the clip rectangle, as the program's do: they all come here,
-// and are reached from the centre's pixel, as most already have the colour.
+// circle lies wholly in the clip rectangle, as the program's do.
 template <bool Clipped>
 __attribute__((always_inline)) inline void PlotEight(const PixelRect& Clip, int Cx, int Cy, int Dx,
-                                                     int Dy, unsigned char C, PixelRect& Changed) {
+                                                     int Dy, unsigned char C,
+                                                     PictureChange& Change) {
   const int Sy = Squeeze(Dy), Sx = Squeeze(Dx);
-  if constexpr (Clipped) {
-    const auto Put = [&](int X, int Y) __attribute__((always_inline)) {
-      if (InRect(Clip, X, Y)) Plot(X, Y, C, Changed);
-    };
-    Put(Cx + Dx, Cy + Sy);
-    Put(Cx - Dx, Cy + Sy);
-    Put(Cx + Dx, Cy - Sy);
-    Put(Cx - Dx, Cy - Sy);
-    Put(Cx + Dy, Cy + Sx);
-    Put(Cx - Dy, Cy + Sx);
-    Put(Cx + Dy, Cy - Sx);
-    Put(Cx - Dy, Cy - Sx);
-  } else {
-    const auto Put = [&](unsigned char* At) __attribute__((always_inline)) {
-      if (*At == C) return;
-      *At = C;
-      const auto Offset = static_cast<int>(At - &Picture[0][0]);
-      const int X = Offset % ScreenWidth, Y = Offset / ScreenWidth;
-      Grow(Changed, X, Y, X, Y);
-    };
-    unsigned char* const Centre = &Picture[Cy][Cx];
-    unsigned char* const Rows[4] = {Centre + Sy * ScreenWidth, Centre - Sy * ScreenWidth,
-                                    Centre + Sx * ScreenWidth, Centre - Sx * ScreenWidth};
-    Put(Rows[0] + Dx);
-    Put(Rows[0] - Dx);
-    Put(Rows[1] + Dx);
-    Put(Rows[1] - Dx);
-    Put(Rows[2] + Dy);
-    Put(Rows[2] - Dy);
-    Put(Rows[3] + Dy);
-    Put(Rows[3] - Dy);
-  }
+  const auto Put = [&](int X, int Y) __attribute__((always_inline)) {
+    if (!Clipped || InRect(Clip, X, Y)) Change.Set(X, Y, C);
+  };
+  Put(Cx + Dx, Cy + Sy);
+  Put(Cx - Dx, Cy + Sy);
+  Put(Cx + Dx, Cy - Sy);
+  Put(Cx - Dx, Cy - Sy);
+  Put(Cx + Dy, Cy + Sx);
+  Put(Cx - Dy, Cy + Sx);
+  Put(Cx + Dy, Cy - Sx);
+  Put(Cx - Dy, Cy - Sx);
 }
 
 // The walk's steps from Range.First to Range.Last, or to its end where that comes
 // first (R >= 1); true at its end.
 template <bool Clipped>
 bool WalkCircle(const PixelRect& Clip, int Cx, int Cy, int R, StepRange Range, unsigned char C,
-                PixelRect& Changed) {
+                PictureChange& Change) {
   // At x = 0 the walk's y is R itself, without a square root.
   int Dx = Range.First, Dy = Range.First == 0 ? R : CircleY(Range.First, R);
   long long D = CircleDecision(Dx, Dy, R);
   for (;;) {
-    PlotEight<Clipped>(Clip, Cx, Cy, Dx, Dy, C, Changed);
+    PlotEight<Clipped>(Clip, Cx, Cy, Dx, Dy, C, Change);
     if (Dx >= Dy || Dx >= Range.Last) break;
     StepCircle(Dx, Dy, D);
   }
@@ -169,16 +150,16 @@ bool WalkCircle(const PixelRect& Clip, int Cx, int Cy, int R, StepRange Range, u
 }  // namespace
 
 void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
-  PixelRect Changed = NoPixels;
+  PictureChange Change;
   const int Reach = R < 0 ? -R : R;
   if (Cx + Reach < Clip.X1 || Cx - Reach > Clip.X2 || Cy + Squeeze(Reach) < Clip.Y1 ||
       Cy - Squeeze(Reach) > Clip.Y2) {
     // The outline misses the clip rectangle.
   } else if (R <= 0) {
-    PlotEight<true>(Clip, Cx, Cy, 0, R, C, Changed);  // the walk's first pixels are its last
+    PlotEight<true>(Clip, Cx, Cy, 0, R, C, Change);  // the walk's first pixels are its last
   } else if (Cx - R >= Clip.X1 && Cx + R <= Clip.X2 && Cy - Squeeze(R) >= Clip.Y1 &&
              Cy + Squeeze(R) <= Clip.Y2) {
-    WalkCircle<false>(Clip, Cx, Cy, R, {0, R}, C, Changed);
+    WalkCircle<false>(Clip, Cx, Cy, R, {0, R}, C, Change);
   } else {
     // A small circle is walked whole; a large one only where it may be seen.
     constexpr int SmallRadius = 256;
@@ -187,7 +168,6 @@ void DrawCircle(PixelRect Clip, int Cx, int Cy, int R, unsigned char C) {
             ? std::array<StepRange, 3>{StepRange{0, R}, StepRange{1, 0}, StepRange{1, 0}}
             : VisibleCircleSteps(Clip, Cx, Cy, R);
     for (const StepRange& Range : Ranges)
-      if (Range.First <= Range.Last && WalkCircle<true>(Clip, Cx, Cy, R, Range, C, Changed)) break;
+      if (Range.First <= Range.Last && WalkCircle<true>(Clip, Cx, Cy, R, Range, C, Change)) break;
   }
-  MarkDirty(Changed);
 }

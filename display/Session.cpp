@@ -1,12 +1,11 @@
 // The life of the program as the services see it: start, the checks between
 // operations, break, pause, faults, the key poll and the end.
-#include <cstring>
-
 #include "Display.h"
 #include "Front.h"
 #include "Keyboard.h"
 #include "Picture.h"
 #include "Services.h"
+#include "Walks.h"
 
 namespace {
 
@@ -20,6 +19,8 @@ long long OperationsAtPoll;
 bool Ending;  // in the break or fault ending: no further requests are acted on
 
 constexpr int BreakPauseMilliseconds = 500;
+
+constexpr PixelRect WholeScreen = {0, 0, ScreenWidth - 1, ScreenHeight - 1};
 
 void EndIfRequested() {
   int Status = 0;
@@ -65,29 +66,18 @@ void ActOnRequests() {
 
 }  // namespace
 
-// What the front shows, and a break's or pause's screen, has every shape drawn.
-void BeforeShape() {
+void BeforeOperation() {
   ++Operations;
   if (--PumpCountdown <= 0) {
     PumpCountdown = OperationsPerPump;
-    DrawSkippedShapes();
     FrontPump();
   }
-  if (RequestPending) {
-    DrawSkippedShapes();
-    ActOnRequests();
-  }
-}
-
-void BeforeOperation() {
-  OtherOperation();
-  BeforeShape();
+  if (RequestPending) ActOnRequests();
 }
 
 void PumpAfterOperations(int Count) { PumpCountdown = Count < 1 ? 1 : Count; }
 
 void Fault() {
-  DrawSkippedShapes();
   Ending = true;
   ClearTypeAhead();
   SetMessageColour();
@@ -102,7 +92,7 @@ void EndWithStatus(int Status) {
 }
 
 void ResetServices() {
-  std::memset(Picture, 0, sizeof Picture);
+  FillRect(WholeScreen, 0);
   TakeDirty();
   ResetGraphics();
   ResetText();
@@ -112,9 +102,6 @@ void ResetServices() {
   Ending = false;
 }
 
-// The pace is the front's; this is no operation, so it may come before the first.
-void SetSpeed(double Factor) { FrontSetSpeed(Factor); }
-
 void ClearTextScreen() {
   BeforeOperation();
   FrontClearTextScreen();
@@ -123,15 +110,14 @@ void ClearTextScreen() {
 void SetGraphicsMode() {
   BeforeOperation();
   FrontOpen();
-  std::memset(Picture, 0, sizeof Picture);
-  MarkDirty(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+  FillRect(WholeScreen, 0);
+  MarkDirty(WholeScreen);
   ResetGraphics();
   ResetText();
 }
 
 std::string PollKey() {
-  BeforeShape();
-  EndPass();
+  BeforeOperation();
   // Only polls since the last one: the program is waiting for a key.
   const bool Idle = Operations - OperationsAtPoll == 1;
   OperationsAtPoll = Operations;

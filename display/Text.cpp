@@ -1,7 +1,4 @@
 // The 80x25 text grid over the picture: cursor, colour, glyphs, wrapping, scrolling.
-#include <cstdint>
-#include <cstring>
-
 #include "Display.h"
 #include "Font.h"
 #include "Front.h"
@@ -20,67 +17,22 @@ int Colour = 15;
 void DrawGlyph(unsigned char Character) {
   const int Left = (Column - 1) * CellWidth, Top = (Row - 1) * CellHeight;
   const auto Ink = static_cast<unsigned char>(Colour);
-  // Only the pixels that change are reported: a glyph drawn over itself is none.
-  PixelRect Changed = NoPixels;
+  PictureChange Change;
   for (int Y = 0; Y < CellHeight; ++Y) {
     const unsigned char Bits = Font[Character][Y];
     unsigned char New[CellWidth];
     for (int X = 0; X < CellWidth; ++X) New[X] = (Bits & (0x80 >> X)) ? Ink : 0;
-    unsigned char* Pixel = &Picture[Top + Y][Left];
-    std::uint64_t Was, Now;  // the row's eight pixels at once
-    static_assert(sizeof Was == CellWidth);
-    std::memcpy(&Was, Pixel, CellWidth);
-    std::memcpy(&Now, New, CellWidth);
-    if (Was == Now) continue;
-    int First = 0, Last = CellWidth - 1;
-    while (Pixel[First] == New[First]) ++First;
-    while (Pixel[Last] == New[Last]) --Last;
-    std::memcpy(Pixel, New, CellWidth);
-    Grow(Changed, Left + First, Top + Y, Left + Last, Top + Y);
+    Change.Copy(Top + Y, Left, New, CellWidth);
   }
-  MarkDirty(Changed);
 }
 
-// The first and the last column where two differing pixel rows differ, found eight
-// pixels at a time.
-std::uint64_t EightPixels(const unsigned char* Row, int X) {
-  std::uint64_t Pixels;
-  std::memcpy(&Pixels, Row + X, sizeof Pixels);
-  return Pixels;
-}
-
-int FirstDifference(const unsigned char* A, const unsigned char* B) {
-  int X = 0;
-  while (EightPixels(A, X) == EightPixels(B, X)) X += 8;
-  while (A[X] == B[X]) ++X;
-  return X;
-}
-
-int LastDifference(const unsigned char* A, const unsigned char* B) {
-  int X = ScreenWidth - 8;
-  while (EightPixels(A, X) == EightPixels(B, X)) X -= 8;
-  X += 7;
-  while (A[X] == B[X]) --X;
-  return X;
-}
-
+// Each pixel row of the text window takes the one a text row below it, or blank.
 void ScrollUp() {
   constexpr int Height = ScrollRows * CellHeight;
   static const unsigned char Blank[ScreenWidth] = {};
-  static_assert(ScreenWidth % 8 == 0);
-  // Each pixel row takes the one a text row below it, or blank; only the rows that
-  // differ, and within them only the span that differs, are reported.
-  PixelRect Changed = NoPixels;
-  for (int Y = 0; Y < Height; ++Y) {
-    const unsigned char* From = Y + CellHeight < Height ? Picture[Y + CellHeight] : Blank;
-    const unsigned char* To = Picture[Y];
-    if (std::memcmp(To, From, ScreenWidth) == 0) continue;
-    Grow(Changed, FirstDifference(To, From), Y, LastDifference(To, From), Y);
-  }
-  std::memmove(&Picture[0][0], &Picture[CellHeight][0],
-               static_cast<size_t>(Height - CellHeight) * ScreenWidth);
-  std::memset(&Picture[Height - CellHeight][0], 0, static_cast<size_t>(CellHeight) * ScreenWidth);
-  MarkDirty(Changed);
+  PictureChange Change;
+  for (int Y = 0; Y < Height; ++Y)
+    Change.Copy(Y, 0, Y + CellHeight < Height ? Picture[Y + CellHeight] : Blank, ScreenWidth);
 }
 
 }  // namespace

@@ -30,40 +30,17 @@ int SkipColour(const unsigned char* Row, int X, int Last, unsigned char Colour) 
   return X;
 }
 
-// Rows of each colour, to find the rows that already have it.
-struct SolidRows {
-  unsigned char Rows[16][ScreenWidth];
-  SolidRows() {
-    for (int Colour = 0; Colour < 16; ++Colour) std::memset(Rows[Colour], Colour, ScreenWidth);
-  }
-};
-const SolidRows Solid;
-
-// Fills columns X1..X2 of row Y, noting the span that changed.
-void FillRow(int Y, int X1, int X2, unsigned char Colour, PixelRect& Changed) {
-  unsigned char* Row = Picture[Y];
-  const auto Width = static_cast<size_t>(X2 - X1 + 1);
-  if (std::memcmp(Row + X1, Solid.Rows[Colour], Width) == 0) return;
-  int First = X1;
-  while (Row[First] == Colour) ++First;
-  int Last = X2;
-  while (Row[Last] == Colour) --Last;
-  std::memset(Row + First, Colour, static_cast<size_t>(Last - First + 1));
-  Grow(Changed, First, Y, Last, Y);
-}
-
 }  // namespace
 
 void FillRect(PixelRect R, unsigned char Colour) {
-  PixelRect Changed = NoPixels;
-  for (int Y = R.Y1; Y <= R.Y2; ++Y) FillRow(Y, R.X1, R.X2, Colour, Changed);
-  MarkDirty(Changed);
+  PictureChange Change;
+  for (int Y = R.Y1; Y <= R.Y2; ++Y) Change.Fill(Y, R.X1, R.X2, Colour);
 }
 
 void FrameRect(PixelRect R, unsigned char Colour) {
-  PixelRect Changed = NoPixels;
+  PictureChange Change;
   auto PlotOnScreen = [&](int X, int Y) {
-    if (X >= 0 && X < ScreenWidth && Y >= 0 && Y < ScreenHeight) Plot(X, Y, Colour, Changed);
+    if (X >= 0 && X < ScreenWidth && Y >= 0 && Y < ScreenHeight) Change.Set(X, Y, Colour);
   };
   for (int X = R.X1 - 1; X <= R.X2 + 1; ++X) {
     PlotOnScreen(X, R.Y1 - 1);
@@ -73,7 +50,6 @@ void FrameRect(PixelRect R, unsigned char Colour) {
     PlotOnScreen(R.X1 - 1, Y);
     PlotOnScreen(R.X2 + 1, Y);
   }
-  MarkDirty(Changed);
 }
 
 namespace {
@@ -162,7 +138,7 @@ void DrawPaint(PixelRect Clip, int Sx, int Sy, unsigned char C) {
   // Row by row: a seed's whole run of pixels without the colour is filled at once,
   // and each run that touches it in the rows above and below becomes a seed.
   int Top = 0;
-  PixelRect Changed = NoPixels;
+  PictureChange Change;
   const auto Push = [&](int X, int Y) {
     FillStack[Top++] = {static_cast<short>(X), static_cast<short>(Y)};
   };
@@ -170,13 +146,12 @@ void DrawPaint(PixelRect Clip, int Sx, int Sy, unsigned char C) {
   while (Top > 0) {
     const Seed At = FillStack[--Top];
     const int Py = At.Y;
-    unsigned char* Row = Picture[Py];
+    const unsigned char* Row = Picture[Py];
     int Left = At.X;
     if (Row[Left] == C) continue;  // filled since it was seeded
     while (Left > Clip.X1 && Row[Left - 1] != C) --Left;
     const int Right = FindColour(Row, Left, Clip.X2, C) - 1;
-    std::memset(Row + Left, C, static_cast<size_t>(Right - Left + 1));
-    Grow(Changed, Left, Py, Right, Py);
+    Change.Fill(Py, Left, Right, C);
     for (const int Ny : {Py - 1, Py + 1}) {
       if (Ny < Clip.Y1 || Ny > Clip.Y2) continue;
       const unsigned char* Next = Picture[Ny];
@@ -185,7 +160,6 @@ void DrawPaint(PixelRect Clip, int Sx, int Sy, unsigned char C) {
         Push(Nx, Ny);
     }
   }
-  MarkDirty(Changed);
 }
 
 void DrawLine(PixelRect Clip, int Ax, int Ay, int Bx, int By, unsigned char C) {
@@ -201,17 +175,9 @@ void DrawLine(PixelRect Clip, int Ax, int Ay, int Bx, int By, unsigned char C) {
   const int XStep = Walk.StepX, YStep = Walk.StepY * ScreenWidth;
   const int MajorStep = AlongX ? XStep : YStep, MinorStep = AlongX ? YStep : XStep;
   long long Error = AlongX ? Walk.Error : -Walk.Error - 1;
-  unsigned char* Pixel = &Picture[Walk.Y][Walk.X];
-  // The walk stays on the monotone path, so the first and the last pixel changed
-  // span all that changed.
-  unsigned char* First = nullptr;
-  unsigned char* Last = nullptr;
-  auto Visit = [&](unsigned char* At) {
-    if (*At == C) return;
-    *At = C;
-    if (!First) First = At;
-    Last = At;
-  };
+  const unsigned char* Pixel = &Picture[Walk.Y][Walk.X];
+  PictureChange Change;
+  auto Visit = [&](const unsigned char* At) { Change.SetAt(At, C); };
   // Count pixels from the one after Pixel, MajorStep apart.
   auto VisitRun = [&](long long Count) {
     for (; Count > 0; --Count) {
@@ -258,12 +224,4 @@ void DrawLine(PixelRect Clip, int Ax, int Ay, int Bx, int By, unsigned char C) {
     Error -= MinorSub;
     Visit(Pixel);
   }
-  if (!First) return;
-  const auto Offset = [&](const unsigned char* At) {
-    return static_cast<int>(At - &Picture[0][0]);
-  };
-  const int FirstX = Offset(First) % ScreenWidth, FirstY = Offset(First) / ScreenWidth;
-  const int LastX = Offset(Last) % ScreenWidth, LastY = Offset(Last) / ScreenWidth;
-  MarkDirty(std::min(FirstX, LastX), std::min(FirstY, LastY), std::max(FirstX, LastX),
-            std::max(FirstY, LastY));
 }

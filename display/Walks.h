@@ -1,7 +1,7 @@
 #pragma once
 // The pixel walks beneath the drawing operations (Graphics.cpp), in pixels: each
 // sets the pixels of its shape that lie in Clip, an inclusive rectangle on the
-// screen, and adds to Dirty the rectangle of the pixels it really changed.
+// screen, as one PictureChange.
 #include "Picture.h"
 
 // Every pixel of R, which lies on the screen.
@@ -19,13 +19,4 @@ void DrawPaint(PixelRect Clip, int Sx, int Sy, unsigned char Colour);
 
 inline bool InRect(const PixelRect& R, int X, int Y) {
   return X >= R.X1 && X <= R.X2 && Y >= R.Y1 && Y <= R.Y2;
-}
-
-// Sets a pixel, growing Changed, the rectangle of the pixels that the walk really
-// changed (marked dirty at its end): setting a pixel to the colour it has is no
-// change, so a retraced shape leaves nothing to present.
-inline void Plot(int X, int Y, unsigned char Colour, PixelRect& Changed) {
-  if (Picture[Y][X] == Colour) return;
-  Picture[Y][X] = Colour;
-  Grow(Changed, X, Y, X, Y);
 }

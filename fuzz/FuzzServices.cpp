@@ -333,19 +333,8 @@ void CheckKey(const std::string& Key) {
   if (Key.size() > 2 || (Key.size() == 2 && Key[0] != '\0')) Fail("a malformed key string");
 }
 
-// A pass that repeats the last leaves its shapes undrawn until anything else comes
-// (Passes.cpp), which then draws them first. Looking at the picture between
-// operations is such a thing: the shapes left so far are drawn here, in the
-// viewport, so that each operation's own changes are checked on their own.
-void DrawShapesLeft() {
-  DrawSkippedShapes();
-  ExpectChangesIn(TakeChanges(), Viewport, -1,
-                  "shapes drawn late changed a pixel outside the viewport");
-}
-
 void RunOperations() {
   while (InputLeft > 0) {
-    DrawShapesLeft();
     switch (Byte() % 14) {
       case 0: Call(false, [] { ClearTextScreen(); }); break;
       case 1:
@@ -444,7 +433,7 @@ constexpr std::string_view EndMessage = "Hit any key to return to system";
 constexpr int CellHeight = 14, WindowRows = 24;
 
 // Text row Row holds what row From held before, or nothing when From is 0.
-PICTURE_CHECK bool RowKept(int Row, int From) {
+PICTURE_CHECK bool RowHolds(int Row, int From) {
   for (int Y = 0; Y < CellHeight; ++Y) {
     const unsigned char* Now = Picture[(Row - 1) * CellHeight + Y];
     if (From == 0) {
@@ -459,17 +448,17 @@ PICTURE_CHECK bool RowKept(int Row, int From) {
 
 // After a fault, the picture is the one before it, with the two message lines and
 // the zero, one or two scrolls of the text window that writing them took.
-bool PictureKeptBesides(int MessageRow, int EndRow) {
+bool PictureSameBesides(int MessageRow, int EndRow) {
   for (int Scrolled = 0; Scrolled <= 2; ++Scrolled) {
-    bool Kept = true;
-    for (int Row = 1; Row <= 25 && Kept; ++Row) {
+    bool Same = true;
+    for (int Row = 1; Row <= 25 && Same; ++Row) {
       if (Row == MessageRow || Row == EndRow) continue;
       // Row 25 stays put; the window's rows move up, and blank rows (From 0) come in.
       int From = Row;
       if (Row <= WindowRows) From = Row + Scrolled <= WindowRows ? Row + Scrolled : 0;
-      Kept = RowKept(Row, From);
+      Same = RowHolds(Row, From);
     }
-    if (Kept) return true;
+    if (Same) return true;
   }
   return false;
 }
@@ -479,7 +468,7 @@ void ExpectFaultEnding() {
     if (!TextStands(EndRow, 1, EndMessage)) continue;
     for (const int MessageRow : {EndRow - 1, 25}) {
       if (MessageRow == 25 && EndRow != 24) continue;
-      if (TextStands(MessageRow, 1, FaultMessage) && PictureKeptBesides(MessageRow, EndRow)) return;
+      if (TextStands(MessageRow, 1, FaultMessage) && PictureSameBesides(MessageRow, EndRow)) return;
     }
   }
   Fail("a fault did not end with its messages, or changed more of the picture");

@@ -16,7 +16,7 @@ namespace {
 
 struct Case {
   const char* Name;
-  std::function<void()> Prepare;  // after the frame, before the rectangle is taken
+  std::function<void()> Prepare;  // after the backdrop, before the rectangle is taken
   std::function<void()> Operation;
 };
 
@@ -92,7 +92,7 @@ TEST_P(ChangedArea, EveryChangedPixelLiesInTheReportedRectangle) {
   std::string Before, After;
   PixelRect Reported{};
   RunProgramBody([&] {
-    SetUpProgramFrame();
+    SetUpProgramBackdrop();
     if (C.Prepare) C.Prepare();
     TakeDirty();
     Before = PictureSnapshot();

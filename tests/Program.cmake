@@ -1,2 +1,2 @@
-orbits_test(frame_test program ${CMAKE_CURRENT_SOURCE_DIR}/FrameTest.cpp)
+orbits_test(screens_test program ${CMAKE_CURRENT_SOURCE_DIR}/ScreensTest.cpp)
 orbits_test(scenes_test program ${CMAKE_CURRENT_SOURCE_DIR}/ScenesTest.cpp)

@@ -25,7 +25,7 @@ bool Contains(const PixelList& Pixels, std::pair<int, int> Pixel) {
   return std::find(Pixels.begin(), Pixels.end(), Pixel) != Pixels.end();
 }
 
-// The pixel of the body now: the frame's window (x -7.5 .. 2.5, y +-3.48000002) on the
+// The pixel of the body now: the backdrop's window (x -7.5 .. 2.5, y +-3.48000002) on the
 // viewport, rounded to nearest with ties to even.
 std::pair<int, int> BodyPixel() {
   const double YMax = static_cast<float>(static_cast<double>(0.87f) * 4);
@@ -44,7 +44,7 @@ TEST(CaptionTest, EachSceneShowsItsCaptionAtColumn15AndThePromptLineOnRow20) {
                 EXPECT_EQ(TextMismatch(PromptLine.Row, PromptLine.Column, PromptLine.Colour,
                                        PromptLine.Text),
                           "");
-                EXPECT_EQ(FrameMismatch(true), "");
+                EXPECT_EQ(BackdropMismatch(true), "");
               })});
   }
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The frame the program itself sets up.
-void SetUpFrame() {
+// The backdrop the program itself sets up.
+void SetUpBackdrop() {
   ClearTextScreen();
   SetGraphicsMode();
   SetViewport(80, 7, 537, 257, 0, 14);
@@ -37,7 +37,7 @@ TEST(Mapping, CornersOriginAndUnitPointLandOnTheirPixels) {
                         {1, 0, 468, 132}};
   for (const Case& C : Cases) {
     RunProgramBody([&] {
-      SetUpFrame();
+      SetUpBackdrop();
       Dot(C.X, C.Y, 15);
     });
     EXPECT_EQ(CountColour(15, 0, 0, 639, 349), 1) << C.X << "," << C.Y;
@@ -118,7 +118,7 @@ TEST(Mapping, RoundsHalfToEven) {
 
 TEST(CircleShape, RadiusOneIsFourPixelsAroundTheCentre) {
   RunProgramBody([] {
-    SetUpFrame();
+    SetUpBackdrop();
     Circle(1, 0, 0.03f, 11);
   });
   EXPECT_EQ(PixelsOf(11, 80, 7, 537, 257),
@@ -127,7 +127,7 @@ TEST(CircleShape, RadiusOneIsFourPixelsAroundTheCentre) {
 
 TEST(CircleShape, RadiusSixIsTwentyEightPixelsThirteenByNine) {
   RunProgramBody([] {
-    SetUpFrame();
+    SetUpBackdrop();
     Circle(0, 0, 0.14f, 14);
   });
   const auto Pixels = PixelsOf(14, 80, 7, 537, 257);
@@ -146,7 +146,7 @@ TEST(CircleShape, RadiusSixIsTwentyEightPixelsThirteenByNine) {
 
 TEST(CircleShape, OutlineCrossingTheViewportEdgeIsDrawnUpToTheEdge) {
   RunProgramBody([] {
-    SetUpFrame();
+    SetUpBackdrop();
     Circle(-7.5f, 0, 0.14f, 12);  // centred on the left edge, x = 80
   });
   EXPECT_EQ(CountColour(12, 0, 100, 79, 160), 0) << "nothing left of the viewport";
@@ -205,7 +205,7 @@ TEST(LineShape, LineCrossingTheViewportEdgeIsTheWholeLineCutAtTheEdge) {
 
 TEST(PaintFill, RadiusOneCirclePaintedFromItsCentreIsAPlus) {
   RunProgramBody([] {
-    SetUpFrame();
+    SetUpBackdrop();
     Circle(1, 0, 0.03f, 11);
     Paint(1, 0, 11);
   });

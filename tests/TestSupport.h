@@ -29,8 +29,8 @@ inline HeadlessResult RunProgramBody(std::function<void()> Program,
       std::move(Script));
 }
 
-// The program's frame: the light-blue screen, the bordered viewport and the window.
-inline void SetUpProgramFrame() {
+// The program's backdrop: the light-blue screen, the bordered viewport and the window.
+inline void SetUpProgramBackdrop() {
   SetGraphicsMode();
   Paint(1, 1, 9);
   SetViewport(80, 7, 537, 257, 0, 14);
@@ -154,7 +154,7 @@ inline std::string ScreenMismatch(std::span<const ScreenLine> Lines) {
 
 // Empty when the border lines are yellow and everything outside them light blue, apart
 // from the prompt line of row 20 (pixels x 96..519, y 266..279) when it is shown.
-inline std::string FrameMismatch(bool PromptShown) {
+inline std::string BackdropMismatch(bool PromptShown) {
   for (int Y = 0; Y < ScreenHeight; ++Y)
     for (int X = 0; X < ScreenWidth; ++X) {
       const bool Inside = X >= ViewportX1 && X <= ViewportX2 && Y >= ViewportY1 && Y <= ViewportY2;

@@ -518,7 +518,7 @@ TEST_P(WindowPicture, EachWindowPixelShowsTheSourcePixelUnderIt) {
   SDL_SetWindowSize(Window, GetParam().Width, GetParam().Height);
   for (int Y = 0; Y < ScreenHeight; ++Y)
     for (int X = 0; X < ScreenWidth; ++X)
-      Picture[Y][X] = static_cast<unsigned char>((X * 7 + Y * 3 + X / 5) % 16);
+      PictureChange().Set(X, Y, static_cast<unsigned char>((X * 7 + Y * 3 + X / 5) % 16));
   MarkDirty(0, 0, ScreenWidth - 1, ScreenHeight - 1);
   EXPECT_EQ(WrongWindowPixels(Window), 0) << "the whole picture";
   // Any redraw that the new size still brings is done with.
@@ -526,14 +526,14 @@ TEST_P(WindowPicture, EachWindowPixelShowsTheSourcePixelUnderIt) {
   // Then a change of a few pixels, shown on its own.
   for (int Y = 30; Y <= 60; ++Y)
     for (int X = 45 + Y % 3; X <= 90; X += 4)
-      Picture[Y][X] = static_cast<unsigned char>(15 - Picture[Y][X]);
+      PictureChange().Set(X, Y, static_cast<unsigned char>(15 - Picture[Y][X]));
   MarkDirty(45, 30, 90, 60);
   EXPECT_EQ(WrongWindowPixels(Window), 0) << "after a change";
   // And single pixels far apart, each in a tile and a word of its own, among
   // pixels that stay: only what changed is written to the window.
   for (int I = 0; I < 40; ++I) {
     const int X = 3 + I * 15, Y = 5 + I * 8;
-    Picture[Y][X] = static_cast<unsigned char>(15 - Picture[Y][X]);
+    PictureChange().Set(X, Y, static_cast<unsigned char>(15 - Picture[Y][X]));
   }
   MarkDirty(0, 0, ScreenWidth - 1, ScreenHeight - 1);
   EXPECT_EQ(WrongWindowPixels(Window), 0) << "after changes of single pixels";

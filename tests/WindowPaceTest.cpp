@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Display.h"
 #include "Front.h"
 #include "Pace.h"
 
@@ -103,6 +104,40 @@ TEST_F(Pace, AnUnchangingPictureIsNotShownAndTheWaitSleepsInLongStretches) {
   EXPECT_EQ(PresentTimes.size(), 1u);
   EXPECT_LE(Waits, 10 * 20 * 1.05)
       << "a computation that draws nothing wakes up twenty times a second at most";
+}
+
+// Passes that each draw pixels over and back again, and really change the picture
+// only every Every-th pass, for 10 s: the frames shown and the waits. The front tells
+// the pace which changes show anything new, as the window does.
+bool ShowsSomething;
+std::pair<std::size_t, int> FramesAndWaits(PaceClock& Clock, int Every) {
+  PaceActions Telling = Actions;
+  Telling.ChangesShow = [] {
+    if (!ShowsSomething) PictureChanged = false;
+    return ShowsSomething;
+  };
+  PresentTimes.clear();
+  const int Before = Waits;
+  for (long long Pass = 1; Pass <= 10 * 5000; ++Pass) {
+    FakeNow += 1e-6;
+    PictureChanged = true;
+    ShowsSomething = ShowsSomething || Pass % Every == 0;
+    PaceTick(Clock, Telling);
+    if (PresentTimes.size() > 0 && PresentTimes.back() == FakeNow) ShowsSomething = false;
+  }
+  return {PresentTimes.size(), Waits - Before};
+}
+
+TEST_F(Pace, ChangesThatShowNothingNewBringNoWaitForAFrame) {
+  // A real change twenty times a second: a frame for each, and no more waits.
+  ShowsSomething = false;
+  const auto [Frames, Waited] = FramesAndWaits(Clock, 250);
+  EXPECT_NEAR(static_cast<double>(Frames), 10 * 20, 10);
+  EXPECT_LE(Waited, 10 * 20 * 1.1) << "waits for frames that show nothing new";
+  // None: the program runs ahead and sleeps it off, as when nothing is drawn.
+  const auto [NoFrames, FewWaits] = FramesAndWaits(Clock, 1 << 30);
+  EXPECT_EQ(NoFrames, 0u);
+  EXPECT_LE(FewWaits, 10 * 20 * 1.05);
 }
 
 // Passes that draw nothing until the program has run ahead of the clock by at
@@ -244,11 +279,11 @@ TEST_F(Pace, FramesFollowTheDisplaysRefreshRate) {
   EXPECT_NEAR(PresentTimes.size() / 5.0, 60, 1);
 }
 
-// The clock at a speed of the program's: FrontSetSpeed is global, so each test
+// The clock at a speed of the program's: SetSpeed is global, so each test
 // sets it back.
 class PaceAtSpeed : public Pace {
  protected:
-  void TearDown() override { FrontSetSpeed(1); }
+  void TearDown() override { SetSpeed(1); }
   // The passes shown at each frame: the picture after so many steps.
   std::vector<long long> ShownPasses;
   void RunShowing(double Seconds) {
@@ -267,7 +302,7 @@ class PaceAtSpeed : public Pace {
 // A pass is the same step at any speed: at a quarter the frame shows the picture
 // of the same number of steps four times later, at the same refresh rate.
 TEST_F(PaceAtSpeed, AQuarterSpeedTracesAQuarterAsFastAtTheSameFrameRate) {
-  FrontSetSpeed(0.25);
+  SetSpeed(0.25);
   RunShowing(8);
   EXPECT_NEAR(Passes / 8.0, 5000 / 4.0, 10);
   EXPECT_NEAR(PresentTimes.size() / 8.0, 60, 1);
@@ -276,7 +311,7 @@ TEST_F(PaceAtSpeed, AQuarterSpeedTracesAQuarterAsFastAtTheSameFrameRate) {
   for (std::size_t I = 1; I < ShownPasses.size(); ++I)
     ASSERT_NEAR(ShownPasses[I] - ShownPasses[I - 1], 5000 / 60.0 / 4, 2) << "frame " << I;
   for (const double Factor : {0.1, 4.0}) {
-    FrontSetSpeed(Factor);
+    SetSpeed(Factor);
     const long long Before = Passes;
     RunShowing(2);
     EXPECT_NEAR((Passes - Before) / 2.0, 5000 * Factor, 5000 * Factor * 0.01) << Factor;
@@ -287,7 +322,7 @@ TEST_F(PaceAtSpeed, AQuarterSpeedTracesAQuarterAsFastAtTheSameFrameRate) {
 // and each shows its own speed's share of passes.
 TEST_F(PaceAtSpeed, AChangeWhileTheOrbitRunsMovesTheTraceWithoutAJump) {
   RunShowing(1);
-  FrontSetSpeed(0.5);
+  SetSpeed(0.5);
   const std::size_t Change = ShownPasses.size();
   RunShowing(1);
   ASSERT_GT(ShownPasses.size(), Change + 2);
@@ -297,8 +332,8 @@ TEST_F(PaceAtSpeed, AChangeWhileTheOrbitRunsMovesTheTraceWithoutAJump) {
 }
 
 TEST_F(PaceAtSpeed, AFactorOutsideTheBoundsIsIgnored) {
-  FrontSetSpeed(0.5);
-  for (const double Factor : {0.0, -1.0, 0.09, 4.01, std::nan(""), HUGE_VAL}) FrontSetSpeed(Factor);
+  SetSpeed(0.5);
+  for (const double Factor : {0.0, -1.0, 0.09, 4.01, std::nan(""), HUGE_VAL}) SetSpeed(Factor);
   RunShowing(2);
   EXPECT_NEAR(Passes / 2.0, 5000 / 2.0, 10);
 }

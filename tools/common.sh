@@ -58,3 +58,12 @@ BuildPreset() {
   cmake --preset "$Preset" "$@" >/dev/null || Die "cmake configure failed (preset $Preset)"
   cmake --build --preset "$Preset" -j "$Jobs" || Die "build failed (preset $Preset)"
 }
+
+# What the page's checks and its benchmark run on: the page built into build/web/
+# (tools/web.sh, which installs what is missing; its log in build/web-build.log)
+# and the drivers' clients from npm in build/web-test/ (tools/web-clients.sh).
+PreparePage() {
+  mkdir -p build
+  ./tools/web.sh >build/web-build.log 2>&1 || { cat build/web-build.log; Die "web build failed"; }
+  ./tools/web-clients.sh || exit 1
+}

@@ -6,7 +6,5 @@ set -u
 cd "$(dirname "$0")/.." || exit 1
 . tools/common.sh
 
-mkdir -p build
-./tools/web.sh >build/web-build.log 2>&1 || { cat build/web-build.log; Die "web build failed"; }
-./tools/web-clients.sh || exit 1
+PreparePage
 node web/bench/PageBench.cjs build/web build/web-test/node_modules "$@"

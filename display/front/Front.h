@@ -5,9 +5,9 @@
 // front defines the Front functions below once; exactly one front is linked into
 // a program. A front calls nothing of the services but what this header declares
 // or includes, and may build on the helpers listed at the end. It is a library in
-// a folder of its own here, linked with orbits_front; demo/CMakeLists.txt links
-// the program with the front of its build. A new front starts from a copy of
-// template/, the smallest front that runs the program.
+// a folder of its own here, orbits_front_<folder>, linked with orbits_front; the
+// CMake variable ORBITS_FRONT names the folder of the program's front. A new front
+// starts from a copy of template/, the smallest front that runs the program.
 //
 // The program is one thread, and the services call a front only from within an
 // operation of Display.h. A front delivers keys and requests from within those
@@ -76,23 +76,16 @@ void FrontClose();
 // thread for good (the page). Never returns.
 [[noreturn]] void FrontExit(int Status);
 
-// At any time, even before FrontClearTextScreen (SetSpeed; the page also calls it
-// from its controls): the clock of the key polls runs at Factor times its pace,
-// each poll a tick of 1/(5000 Factor) s, for Factor from 0.1 to 4; any other
-// value is ignored. Defined once, in Pace.cpp, for every front that paces with
-// Pace.h; a front that does not pace (the headless one) links it and ignores it.
-void FrontSetSpeed(double Factor);
-
 // ---- What a front calls
 
-// The picture (Picture.h): Picture[Y][X] holds a palette index 0..15 for each of
-// the ScreenWidth x ScreenHeight pixels; the services write it, a front only reads
-// it. Whenever the services call a front, it holds all that the program has drawn
-// so far. Dirty is the inclusive rectangle of the pixels changed since the last
-// TakeDirty, empty when IsEmpty; a front takes it with TakeDirty when it presents,
-// and shows at least that rectangle from Picture. MarkDirty adds a rectangle to
-// it, for a front that must show all of the picture again. The colours
-// (Palette.h): PaletteRgb gives each index as 0xRRGGBB.
+// The picture (Picture.h): Picture[Y][X], a const view, holds a palette index
+// 0..15 for each of the ScreenWidth x ScreenHeight pixels. Whenever the services
+// call a front, it holds all that the program has drawn so far. Dirty is the
+// inclusive rectangle of the pixels changed since the last TakeDirty, empty when
+// IsEmpty; a front takes it with TakeDirty when it presents, and shows at least
+// that rectangle from Picture. MarkDirty adds a rectangle to it, for a front that
+// must show all of the picture again. The colours (Palette.h): PaletteRgb gives
+// each index as 0xRRGGBB.
 
 // A key press, already translated to what the PC keyboard delivers for it
 // (KeyTranslate.h does that from any platform's description of a key).
@@ -123,6 +116,11 @@ extern bool RequestPending;
 // a front that shows the pause.
 bool IsPaused();
 
+// The speed the program asked for (SetSpeed in Display.h, which the page's controls
+// also call at any time): a front that keeps pace makes each key poll a tick of
+// 1/(5000 Speed()) s, as Pace.h does. Cheap.
+double Speed();
+
 // For a front that runs the program more than once in one process (the headless
 // front): back to the state before ClearTextScreen, a blank picture and no keys
 // or requests.
@@ -132,32 +130,15 @@ void ResetServices();
 // now (Count >= 1).
 void PumpAfterOperations(int Count);
 
-// ---- What a front may build on
+// ---- What a front may build on (each header says how)
 //
 // Cp437.h (display/, linked with the services): the PC character set, which the
-// services' text and the keys are in: Cp437ToUnicode, UnicodeToCp437, and
-// Cp437ToUtf8 for a front that hands the program's text on (FrontPrinted).
-//
-// The rest is in this folder, library orbits_front.
-//
-// Pace.h: the steady clock of the key polls and the decision of when to present.
-// A front gives PaceActions (its clock, whether it has changes to show, Present,
-// a wait that wakes early for an event, and if it likes a wait for the frame that
-// lets a held key's repeats pass); StartPace in FrontOpen with the display's
-// refresh rate; PaceTick in FrontPolled (with Idle, to sleep until an event, and
-// KeyTaken set when the poll takes a fresh key, to show its change at once);
-// PaceShowIfDue in FrontPump; PaceWaitForEvent in FrontWaitForEvent and PaceSleep
-// in FrontSleep.
-//
-// KeyTranslate.h: a key as any platform describes it (the key's position as a
-// PhysicalKey, the modifiers, the Num Lock state, the layout's character) to the
-// KeyKind and code to deliver (TranslateKey), typed text to characters
-// (TranslateText), and whether a held key's auto-repeat is delivered
-// (RepeatsWhenHeld).
-//
-// Terminal.h (for a front started from a terminal on a desktop): the terminal's
-// alternate screen (EnterAlternateScreen in FrontClearTextScreen,
-// LeaveAlternateScreen in FrontClose and before ending at once), and the signals
-// that end the program (CatchEndSignals; TakeEndSignal in FrontPump, FrontPolled
-// and the waits, then RequestEnd(128 + the signal)); Watcher.h, the thread that
-// wakes the front for a signal and gives up on a display that does not answer.
+// services' text and the keys are in.
+// Pace.h (this folder, library orbits_front): the steady clock of the key polls
+// and the decision of when to present, for a front with a screen.
+// KeyTranslate.h (orbits_front): a key as any platform describes it, to the
+// KeyKind and code to deliver.
+// Terminal.h (this folder, library orbits_terminal): the terminal of a desktop
+// front started from one, and the signals that end the program; Watcher.h, the
+// thread that wakes the front for a signal and gives up on a display that does
+// not answer.

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-#include "Display.h"
 #include "Front.h"
 
 namespace {
-
-// The length of a tick at the present speed. Only the ticks still to come are
-// lengthened or shortened, so a change of speed never moves the trace.
-double TickLength = TickSeconds;
 
 void ShowFrame(PaceClock& Clock, const PaceActions& Actions, double Now) {
   Actions.Present();
@@ -27,7 +22,7 @@ void ShowKeyFrame(PaceClock& Clock, const PaceActions& Actions, double Now) {
 
 // Reading the clock costs more than a poll: between reads about a millisecond
 // passes, so that a frame is at most that late when the program cannot keep up.
-constexpr double ReadEverySeconds = 0.001;
+constexpr double ClockReadSeconds = 0.001;
 constexpr int MaxPollsPerRead = 32;
 
 // Counted: the polls since the last reading were spent computing, not waiting.
@@ -35,9 +30,9 @@ double ReadClock(PaceClock& Clock, const PaceActions& Actions, bool Counted = tr
   const double Now = Actions.Now();
   if (Counted) {
     const double Cost = (Now - Clock.LastRead) / (Clock.PollsSinceRead + 1);
-    Clock.ReadEvery = Cost * MaxPollsPerRead <= ReadEverySeconds
-                          ? MaxPollsPerRead
-                          : std::max(1, static_cast<int>(ReadEverySeconds / Cost));
+    Clock.PollsPerRead = Cost * MaxPollsPerRead <= ClockReadSeconds
+                             ? MaxPollsPerRead
+                             : std::max(1, static_cast<int>(ClockReadSeconds / Cost));
   }
   Clock.LastRead = Now;
   Clock.PollsSinceRead = 0;
@@ -50,10 +45,6 @@ void WaitForFrame(const PaceActions& Actions, double Seconds) {
 
 }  // namespace
 
-void FrontSetSpeed(double Factor) {
-  if (Factor >= MinSpeed && Factor <= MaxSpeed) TickLength = TickSeconds / Factor;
-}
-
 void StartPace(PaceClock& Clock, double Now, double RefreshRate) {
   if (!(RefreshRate >= 24 && RefreshRate <= 500)) RefreshRate = 60;
   Clock.FrameInterval = 1 / RefreshRate;
@@ -63,12 +54,17 @@ void StartPace(PaceClock& Clock, double Now, double RefreshRate) {
   Clock.NextKeyFrame = Now;
   Clock.LastRead = Now;
   Clock.PollsSinceRead = 0;
-  Clock.ReadEvery = 1;
+  Clock.PollsPerRead = 1;
 }
 
 double PaceTick(PaceClock& Clock, const PaceActions& Actions, bool Idle) {
+  // A tick at the present speed: only the ticks still to come are lengthened or
+  // shortened, so a change of speed never moves the trace.
+  const double TickLength = TickSeconds / Speed();
   Clock.Due += TickLength;
   bool Changes = Actions.HasChanges();
+  if (Changes && Clock.Due >= Clock.NextFrame && Actions.ChangesShow)
+    Changes = Actions.ChangesShow();
   const bool AfterKey = Clock.KeyTaken;
   Clock.KeyTaken = false;
   // The time is needed where the program may wait or show a frame; elsewhere
@@ -76,7 +72,7 @@ double PaceTick(PaceClock& Clock, const PaceActions& Actions, bool Idle) {
   const bool MayWait =
       Changes ? Clock.Due >= Clock.NextFrame : Clock.Due - Clock.LastRead >= IdleAheadSeconds;
   double Now = Clock.LastRead;
-  if (Idle || (AfterKey && Changes) || MayWait || ++Clock.PollsSinceRead >= Clock.ReadEvery)
+  if (Idle || (AfterKey && Changes) || MayWait || ++Clock.PollsSinceRead >= Clock.PollsPerRead)
     Now = ReadClock(Clock, Actions);
   if (Now - Clock.Due > MaxLagSeconds) Clock.Due = Now;
   // Drawing stops within a tick of the next frame's time (below): further on, the

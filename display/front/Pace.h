@@ -3,11 +3,15 @@
 // orbit is traced at the same speed on any machine that can keep up. A front
 // supplies the time and the actions; the decisions of when to show the picture
 // and how long to sleep are made here.
+//
+// A front gives PaceActions, calls StartPace in FrontOpen with the display's
+// refresh rate, PaceTick in FrontPolled (with Idle, and KeyTaken set when the poll
+// takes a fresh key), PaceShowIfDue in FrontPump, PaceWaitForEvent in
+// FrontWaitForEvent and PaceSleep in FrontSleep.
 #include <limits>
 
 constexpr double TickSeconds = 1.0 / 5000;
-// At speed Factor (FrontSetSpeed, within the bounds in Display.h) a tick lasts
-// TickSeconds / Factor.
+// At the program's speed (Speed in Front.h) a tick lasts TickSeconds / Speed().
 // Further behind than this and the clock restarts from the present: after a
 // stall the trace carries on at its pace instead of racing to catch up.
 constexpr double MaxLagSeconds = 0.010;
@@ -33,6 +37,12 @@ struct PaceActions {
   // pressed afresh or a request, not for the auto-repeat of a held key, whose
   // copy is taken after the frame.
   void (*WaitForFrame)(double Seconds) = nullptr;
+  // Whether the changes would show anything new: a pass may draw pixels over and
+  // back again (scene 3's line through the Sun), which leaves nothing to show and
+  // is no reason to wait for a frame. A front that can tell drops such changes
+  // and says false; one that leaves this null has every change shown. Called when
+  // a frame would be waited for, at most once a poll.
+  bool (*ChangesShow)() = nullptr;
 };
 
 struct PaceClock {
@@ -44,10 +54,10 @@ struct PaceClock {
   bool KeyTaken = false;
   double NextKeyFrame = 0;
   // The clock is read only when a decision needs it, and otherwise about once a
-  // millisecond: ReadEvery polls, from what the last ones cost.
+  // millisecond: every PollsPerRead polls, from what the last ones cost.
   double LastRead = 0;
   int PollsSinceRead = 0;
-  int ReadEvery = 1;
+  int PollsPerRead = 1;
 };
 
 void StartPace(PaceClock& Clock, double Now, double RefreshRate);

@@ -32,8 +32,9 @@ const char* DisplayDrivers();  // the drivers SDL is to try, where they can work
 const char* NoAnswer(double Seconds);
 
 // The picture.
-bool HasChanges();  // there is something to show (and the window is not hidden)
-void Present();     // shows what changed since the last Present
+bool HasChanges();   // there is something to show (and the window is not hidden)
+bool ChangesShow();  // and it differs from what is shown (PaceActions)
+void Present();      // shows what changed since the last Present
 void ToggleFullScreen();
 void RedrawAll();  // the window is new or has a new size
 void Reshow();     // the window lost what it showed, but the surface still has it

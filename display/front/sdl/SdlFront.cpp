@@ -214,8 +214,8 @@ void WaitForFrame(double Seconds) {
     WaitBriefly(Left);
 }
 
-constexpr PaceActions Actions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitForEvents,
-                                 WaitForFrame};
+constexpr PaceActions Actions = {Sdl::Now,      Sdl::HasChanges, Sdl::Present,
+                                 WaitForEvents, WaitForFrame,    Sdl::ChangesShow};
 // The break and pause waits, which end at any event, keys waiting or not.
 constexpr PaceActions EventActions = {Sdl::Now, Sdl::HasChanges, Sdl::Present, WaitOnce};
 

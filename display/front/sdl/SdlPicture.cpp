@@ -11,7 +11,7 @@
 #include "WindowCounters.h"
 
 using Sdl::Window;
-WindowFrameLog* FrameLog;
+WindowFrameHooks FrameHooks;
 
 namespace {
 
@@ -115,14 +115,6 @@ void ScaleRowByTable(const unsigned char* Source, int First, int Last, Uint32* I
     Into[C - First] = Colours[Source[Place.ColumnSource[static_cast<std::size_t>(C - Left)]]];
 }
 
-void LogWrite(const SDL_Rect& Rect) {
-  if (FrameLog->Writes == WindowFrameLog::MaxWrites) {
-    FrameLog->Full = true;
-    return;
-  }
-  FrameLog->WriteAt[FrameLog->Writes++] = Rect;
-}
-
 // Scales columns X1 to X2 of shown row Y into the target: the row is scaled once
 // and written to each window row of its block.
 void DrawShownRow(int Y, int X1, int X2) {
@@ -144,7 +136,7 @@ void DrawShownRow(int Y, int X1, int X2) {
   const auto Bytes = static_cast<std::size_t>(Right - Left) * sizeof(Uint32);
   for (int Line = Top; Line < Bottom; ++Line)
     std::memcpy(reinterpret_cast<Uint32*>(Pixels + Line * Into->pitch) + Left, Row, Bytes);
-  if (FrameLog) LogWrite({Left, Top, Right - Left, Bottom - Top});
+  if (FrameHooks.Wrote) FrameHooks.Wrote({Left, Top, Right - Left, Bottom - Top});
 }
 
 // The window rectangle that the inclusive source rectangle covers.
@@ -209,24 +201,6 @@ int DrawChanges(const PixelRect& Changed) {
   return RunCount;
 }
 
-void LogFrame(const SDL_Rect* Rects, int RectCount) {
-  WindowFrameLog& Log = *FrameLog;
-  const int Frame = Log.Frames.load(std::memory_order_relaxed);
-  const int FirstWrite =
-      Frame == 0 ? 0 : Log.FrameAt[Frame - 1].FirstWrite + Log.FrameAt[Frame - 1].WriteCount;
-  if (Log.Full || Frame == WindowFrameLog::MaxFrames ||
-      Log.Rects + RectCount > WindowFrameLog::MaxRects) {
-    Log.Full = true;
-    return;
-  }
-  Log.Width = Place.Width;
-  Log.Height = Place.Height;
-  Log.FrameAt[Frame] = {Sdl::Now(), Log.Rects, RectCount, FirstWrite, Log.Writes - FirstWrite};
-  std::copy(Rects, Rects + RectCount, Log.RectAt + Log.Rects);
-  Log.Rects += RectCount;
-  Log.Frames.store(Frame + 1, std::memory_order_release);
-}
-
 void UpdateWindow(const SDL_Rect* Rects, int RectCount) {
   if (Shadow)
     for (int I = 0; I < RectCount; ++I) {
@@ -235,7 +209,7 @@ void UpdateWindow(const SDL_Rect* Rects, int RectCount) {
     }
   SDL_UpdateWindowSurfaceRects(Window, Rects, RectCount);
   Bump(Counters->Presents);
-  if (FrameLog) LogFrame(Rects, RectCount);
+  if (FrameHooks.Sent) FrameHooks.Sent(Place.Width, Place.Height, Rects, RectCount);
   if (Counters->FirstPresentSeconds.load(std::memory_order_relaxed) == 0)
     Counters->FirstPresentSeconds.store(Sdl::Now(), std::memory_order_relaxed);
 }
@@ -243,6 +217,18 @@ void UpdateWindow(const SDL_Rect* Rects, int RectCount) {
 }  // namespace
 
 bool Sdl::HasChanges() { return !Hidden && (Redraw || Reshowing || !IsEmpty(Dirty)); }
+
+bool Sdl::ChangesShow() {
+  if (Redraw || Reshowing) return true;
+  const PixelRect Changed = {std::max(Dirty.X1, 0), std::max(Dirty.Y1, 0),
+                             std::min(Dirty.X2, ScreenWidth - 1),
+                             std::min(Dirty.Y2, ScreenHeight - 1)};
+  const auto Width = static_cast<std::size_t>(Changed.X2 - Changed.X1 + 1);
+  for (int Y = Changed.Y1; Y <= Changed.Y2; ++Y)
+    if (std::memcmp(Picture[Y] + Changed.X1, Shown[Y] + Changed.X1, Width) != 0) return true;
+  TakeDirty();
+  return false;
+}
 
 void Sdl::Present() {
   SDL_Surface* Surface = SDL_GetWindowSurface(Window);
@@ -260,7 +246,7 @@ void Sdl::Present() {
   const SDL_Rect Whole = {0, 0, Surface->w, Surface->h};
   if (Redraw) {
     SDL_FillRect(Target(), nullptr, Colours[0]);
-    if (FrameLog) LogWrite(Whole);
+    if (FrameHooks.Wrote) FrameHooks.Wrote(Whole);
     std::memcpy(Shown, Picture, sizeof Shown);
     for (int Y = 0; Y < ScreenHeight; ++Y) DrawShownRow(Y, 0, ScreenWidth - 1);
     Redraw = Reshowing = false;

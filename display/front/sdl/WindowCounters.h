@@ -1,7 +1,7 @@
 #pragma once
 // What the window front has done so far, for the benchmark tool to read. It may
-// point Counters at memory that it shares with the program's process, and
-// FrameLog at room for the rectangles of each frame.
+// point Counters at memory that it shares with the program's process, and set
+// FrameHooks to log the frames.
 #include <SDL.h>
 
 #include <atomic>
@@ -21,25 +21,12 @@ inline void Bump(std::atomic<long long>& Counter) {
   Counter.store(Counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-// Each frame's time, the window rectangles it wrote pixels into and those it sent
-// to the screen.
-struct WindowFrameLog {
-  static constexpr int MaxFrames = 1 << 14;
-  static constexpr int MaxRects = 1 << 19;
-  static constexpr int MaxWrites = 1 << 22;
-  struct Frame {
-    double Seconds;
-    int FirstRect, RectCount;
-    int FirstWrite, WriteCount;
-  };
-  int Width = 0, Height = 0;  // of the window surface
-  std::atomic<int> Frames{0};
-  int Rects = 0;
-  int Writes = 0;     // those of the frame being drawn too
-  bool Full = false;  // frames went unlogged
-  Frame FrameAt[MaxFrames];
-  SDL_Rect RectAt[MaxRects];
-  SDL_Rect WriteAt[MaxWrites];
+// For the benchmark tool, which may set them to log each frame (null in the
+// program): Wrote gets each window rectangle that picture pixels are written into,
+// Sent each frame as it goes to the screen, with the window surface's size and the
+// rectangles sent.
+struct WindowFrameHooks {
+  void (*Wrote)(const SDL_Rect& Rect) = nullptr;
+  void (*Sent)(int Width, int Height, const SDL_Rect* Rects, int RectCount) = nullptr;
 };
-
-extern WindowFrameLog* FrameLog;  // null: not kept
+extern WindowFrameHooks FrameHooks;

@@ -195,7 +195,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double WebSpeedBound(int Most) {
 }
 
 // The page's speed chooser: the orbit clock at Factor times its pace, at once.
-extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { FrontSetSpeed(Factor); }
+extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { SetSpeed(Factor); }
 
 void FrontClearTextScreen() {}
 

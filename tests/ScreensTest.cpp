@@ -1,4 +1,4 @@
-// The screen frame, the title and credits screens, the key waits and a whole run,
+// The backdrop, the title and credits screens, the key waits and a whole run,
 // through the program's entry on the headless front.
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ std::string Trimmed(std::string Text) {
 }
 
 // The first poll is the title wait's, with the whole title written.
-TEST(FrameTest, StartUpLeavesALightBlueScreenAndABlackViewportInAYellowBorder) {
+TEST(ScreensTest, StartUpLeavesALightBlueScreenAndABlackViewportInAYellowBorder) {
   RunScript({CallAfter(1, [] {
-    EXPECT_EQ(FrameMismatch(false), "");
+    EXPECT_EQ(BackdropMismatch(false), "");
     EXPECT_EQ(PixelAt(79, 6), 14);
     EXPECT_EQ(PixelAt(538, 258), 14);
     // Nothing in the viewport but the title's glyphs.
@@ -34,14 +34,14 @@ TEST(FrameTest, StartUpLeavesALightBlueScreenAndABlackViewportInAYellowBorder) {
   })});
 }
 
-TEST(FrameTest, TitleScreenTextsStandInTheirCellsAndColours) {
+TEST(ScreensTest, TitleScreenTextsStandInTheirCellsAndColours) {
   RunScript({CallAfter(1, [] { EXPECT_EQ(ScreenMismatch(TitleLines), ""); })});
 }
 
 // The Sun and the start marker that the title key brings up are wiped by the first
 // caption before the next poll; the scenes draw them again, and at the first pass the
 // first trail mark lies on the marker's arms.
-TEST(FrameTest, SunAndStartMarkerAreCentredOnTheOriginAndTheStartPoint) {
+TEST(ScreensTest, SunAndStartMarkerAreCentredOnTheOriginAndTheStartPoint) {
   RunScript(ToScene(1), {CallAfter(1, [] {
               EXPECT_EQ(SunMismatch(), "");
               EXPECT_EQ(PixelsOf(11, ViewportX1, ViewportY1, ViewportX2, ViewportY2),
@@ -56,7 +56,7 @@ TEST(FrameTest, SunAndStartMarkerAreCentredOnTheOriginAndTheStartPoint) {
 // Between the title key and the next poll: the Sun and the marker on the title
 // screen, in text row 10, the title text untouched. Five operations after the poll,
 // both have been drawn (circle and fill each) and the scenes have begun.
-TEST(FrameTest, SunAndStartMarkerAppearOnTheTitleScreenAfterTheTitleKey) {
+TEST(ScreensTest, SunAndStartMarkerAppearOnTheTitleScreenAfterTheTitleKey) {
   RunScript({AfterPolls(1, {AnyKey}),
              CallAfterOperations(0, 5,
                                  [] {
@@ -77,7 +77,7 @@ TEST(FrameTest, SunAndStartMarkerAppearOnTheTitleScreenAfterTheTitleKey) {
 }
 
 // The key is discarded: an "n" neither ends the first caption's wait nor skips scene 1.
-TEST(FrameTest, KeyTypedAheadEndsTheTitleWaitAtOnceAndIsDiscarded) {
+TEST(ScreensTest, KeyTypedAheadEndsTheTitleWaitAtOnceAndIsDiscarded) {
   RunScript({AfterPolls(1, {"n"}), CallAfter(1, [] {
                EXPECT_EQ(HeadlessPolls(), 2);
                EXPECT_EQ(SceneNumber, 1);
@@ -85,14 +85,14 @@ TEST(FrameTest, KeyTypedAheadEndsTheTitleWaitAtOnceAndIsDiscarded) {
              })});
 }
 
-TEST(FrameTest, DroppedKeyDoesNotEndAWaitButAFunctionKeyDoes) {
+TEST(ScreensTest, DroppedKeyDoesNotEndAWaitButAFunctionKeyDoes) {
   RunScript({AfterPolls(1, {DroppedKey}),
              CallAfter(2, [] { EXPECT_EQ(ScreenMismatch(TitleLines), ""); }),
              AfterPolls(0, {F1Key}),
              CallAfter(1, [] { EXPECT_EQ(ScreenMismatch(CaptionLines(1)), ""); })});
 }
 
-TEST(FrameTest, NInSceneThreeLeadsToTheCreditsWithThePromptLineBelowTheViewport) {
+TEST(ScreensTest, NInSceneThreeLeadsToTheCreditsWithThePromptLineBelowTheViewport) {
   RunScript(ToCredits(), {CallAfter(1, [] {
               EXPECT_EQ(SceneNumber, SceneCount + 1);
               // Our own two lines, each inside the viewport from column 20 (48
@@ -118,11 +118,11 @@ TEST(FrameTest, NInSceneThreeLeadsToTheCreditsWithThePromptLineBelowTheViewport)
               EXPECT_EQ(TextMismatch(PromptLine.Row, PromptLine.Column, PromptLine.Colour,
                                      PromptLine.Text),
                         "");
-              EXPECT_EQ(FrameMismatch(true), "");
+              EXPECT_EQ(BackdropMismatch(true), "");
             })});
 }
 
-TEST(FrameTest, WholeRunEndsWithStatusZeroAndGivesTheTextScreenBack) {
+TEST(ScreensTest, WholeRunEndsWithStatusZeroAndGivesTheTextScreenBack) {
   const HeadlessResult Result = RunHeadless(RunProgram, WholeRun([](const PathStop& Where) {
                                               return Where.Kind == ScreenKind::Orbit
                                                          ? std::vector<ScriptStep>{WaitPolls(100)}

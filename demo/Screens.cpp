@@ -1,5 +1,5 @@
-// The screen frame, the title and credits screens, and the shared drawings.
-#include "Frame.h"
+// The backdrop, the title and credits screens, and the shared drawings.
+#include "Screens.h"
 
 #include <span>
 
@@ -56,7 +56,7 @@ void WriteScreen(std::span<const ScreenLine> Lines) {
 
 }  // namespace
 
-void SetUpFrame() {
+void SetUpBackdrop() {
   ClearTextScreen();
   SetGraphicsMode();
   // Nothing on the fresh screen is light blue, so this fills all of it.

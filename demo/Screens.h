@@ -1,11 +1,11 @@
 #pragma once
-// The screen frame, the fixed screens, and the small drawing and waiting
+// The backdrop, the fixed screens, and the small drawing and waiting
 // operations that the course and the scenes share.
 
 constexpr double BodyRadius = static_cast<double>(0.03f);
 
-// The light-blue screen, the bordered viewport and its world window.
-void SetUpFrame();
+// The backdrop: the light-blue screen, the bordered viewport and its world window.
+void SetUpBackdrop();
 void ShowTitle();
 // Wipes the viewport for the credits.
 void ShowCredits();
