@@ -3,8 +3,9 @@
 #include <string>
 
 struct Options {
-  int Scene = 0;     // 0: from the title; else the scene whose caption comes first
-  double Speed = 1;  // the orbit clock's factor (SetSpeed)
+  int Scene = 0;        // 0: from the title; else the scene whose caption comes first
+  double Speed = 1;     // the orbit clock's factor (SetSpeed)
+  bool Guides = false;  // ShowGuides
   bool Help = false, Version = false;  // each only alone
   // Not empty when the command line is wrong: one line saying what is wrong and
   // what is allowed, without the program's name.
