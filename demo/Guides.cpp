@@ -166,7 +166,9 @@ void FollowStep() {
     if (Square > Now.FarthestSquare) Now.FarthestSquare = Square;
     if (Square < Now.NearestSquare) Now.NearestSquare = Square;
   }
-  const long long Into = Pass - (Now.RevolutionStart > 0 ? Now.RevolutionStart : 1);
+  // Steps into the revolution: the first revolution's from its start, a later one's
+  // from the step that crossed the axis, as the first step of it.
+  const long long Into = Now.RevolutionStart > 0 ? Pass - Now.RevolutionStart + 1 : Pass;
   int Sector = static_cast<int>(static_cast<double>(Into) * SectorCount / Now.RevolutionSteps);
   if (Sector >= SectorCount) Sector = SectorCount - 1;
   if (Sector != Now.Sector) {
