@@ -2,15 +2,15 @@
 #include "Guides.h"
 
 #include <cmath>
-#include <string>
+#include <string_view>
 
 #include "Display.h"
 #include "Integrator.h"
 
 namespace {
 
-// The marks' size: 3 pixels either way across, 2 or 3 up and down.
-constexpr double MarkArm = 0.07;
+// The marks' radii: 2 and 3 pixels.
+constexpr double CentreRadius = 0.05, FocusRadius = 0.07;
 // A Sun-body line that passes this near a mark (world units, some 7 pixels) has
 // drawn over it: the mark is drawn again.
 constexpr double MarkReach = 0.15;
@@ -44,54 +44,77 @@ struct Orbit {
 Orbit Now;
 OrbitFigures Figures;
 
-// A whole number's digits, with at least MinDigits of them.
-std::string Digits(long long Value, int MinDigits = 1) {
-  std::string Text;
-  for (; Value > 0 || static_cast<int>(Text.size()) < MinDigits; Value /= 10)
-    Text.insert(Text.begin(), static_cast<char>('0' + Value % 10));
-  return Text;
+// A line of text, built without the string library (whose formatting would make
+// the page larger): at most a row.
+struct RowText {
+  char Text[80];
+  int Length = 0;
+  RowText& operator<<(const char* More) {
+    while (*More != 0 && Length < 80) Text[Length++] = *More++;
+    return *this;
+  }
+  std::string_view View() const { return {Text, static_cast<std::size_t>(Length)}; }
+};
+
+// A whole number (not negative) with at least MinDigits digits.
+void WriteDigits(RowText& Row, long long Value, int MinDigits = 1) {
+  char Digits[20];
+  int Count = 0;
+  for (; (Value > 0 || Count < MinDigits) && Count < 19; Value /= 10)
+    Digits[Count++] = static_cast<char>('0' + Value % 10);
+  while (Count > 0 && Row.Length < 80) Row.Text[Row.Length++] = Digits[--Count];
 }
 
 // Value (not negative) with Decimals places, half up, after rounding to a millionth:
 // the steps measure no finer than that, so an exact half stays a half.
-std::string Fixed(double Value, int Decimals) {
-  long long Scale = 1;
+void WriteFixed(RowText& Row, double Value, int Decimals) {
+  long long Scale = 1, Unit = 1;
   for (int I = Decimals; I < 6; ++I) Scale *= 10;
-  const auto Millionths = static_cast<long long>(std::llround(Value * 1e6));
-  const long long Rounded = (Millionths + Scale / 2) / Scale;
-  long long Unit = 1;
   for (int I = 0; I < Decimals; ++I) Unit *= 10;
-  return Digits(Rounded / Unit) + "." + Digits(Rounded % Unit, Decimals);
+  const auto Millionths = static_cast<long long>(std::floor(Value * 1e6 + 0.5));
+  const long long Rounded = (Millionths + Scale / 2) / Scale;
+  WriteDigits(Row, Rounded / Unit);
+  Row << ".";
+  WriteDigits(Row, Rounded % Unit, Decimals);
 }
 
 // The row's text centred, over what it held before, and the cursor and colour back
-// where the scene had them.
-void WriteRow(int Index, int Row, const std::string& Text, int Colour) {
+// where the scene had them. In one loop over the three pieces of text: on the page
+// each call of an operation costs code of its own.
+void WriteRow(int Index, std::string_view Text) {
+  const int Row = LegendRow + Index;
   const int Length = static_cast<int>(Text.size());
-  const int Column = Text.empty() ? 1 : (80 - Length) / 2 + 1;
-  int& Was = Now.Written[Index];
-  if (Was > 0) {
-    SetTextColour(SurroundColour);
-    MoveCursor(Row, Now.WrittenColumn[Index]);
-    PrintLine(std::string(static_cast<std::size_t>(Was), FullBlock));
+  const int Column = (80 - Length) / 2 + 1;
+  RowText Blank;
+  for (; Blank.Length < Now.Written[Index]; ++Blank.Length) Blank.Text[Blank.Length] = FullBlock;
+  const struct {
+    int Colour, Row, Column;
+    std::string_view Text;
+  } Pieces[] = {{SurroundColour, Row, Now.WrittenColumn[Index], Blank.View()},
+                {GuideColour, Row, Column, Text},
+                {SceneTextColour, Now.CursorRow, 1, {}}};
+  for (const auto& Piece : Pieces) {
+    SetTextColour(Piece.Colour);
+    MoveCursor(Piece.Row, Piece.Column);
+    if (!Piece.Text.empty()) PrintLine(Piece.Text);
   }
-  if (Length > 0) {
-    SetTextColour(Colour);
-    MoveCursor(Row, Column);
-    PrintLine(Text);
-  }
-  Was = Length;
+  Now.Written[Index] = Length;
   Now.WrittenColumn[Index] = Column;
-  SetTextColour(SceneTextColour);
-  MoveCursor(Now.CursorRow, 1);
 }
 
+// The rows below the prompt line as they were.
+void BlankRows() {
+  for (int Index = 0; Index < 2; ++Index)
+    if (Now.Written[Index] > 0) WriteRow(Index, {});
+}
+
+// The centre as a small filled disc, the empty focus as a small ring (a Sun
+// left out): the circles in one loop, as each call of an operation costs code.
 void DrawMarks() {
-  const auto C = static_cast<float>(Now.Centre), F = static_cast<float>(Now.EmptyFocus);
-  const auto Arm = static_cast<float>(MarkArm);
-  Line(C - Arm, 0, C + Arm, 0, GuideColour);
-  Line(C, -Arm, C, Arm, GuideColour);
-  Circle(F, 0, Arm, GuideColour);
+  for (int Focus = 0; Focus < 2; ++Focus)
+    Circle(static_cast<float>(Focus ? Now.EmptyFocus : Now.Centre), 0,
+           static_cast<float>(Focus ? FocusRadius : CentreRadius), GuideColour);
+  Paint(static_cast<float>(Now.Centre), 0, GuideColour);
   Now.MarksDrawn = true;
 }
 
@@ -104,14 +127,35 @@ bool LineCrosses(double At, double X, double Y) {
 // so far in units of TimeEvery steps.
 long long FiguresKey() { return Figures.RevolutionPass > 0 ? -1 : Figures.Passes / TimeEvery; }
 
-std::string Legend() {
-  return Now.SweptArea ? "+ centre   o empty focus   light red, red: each a twelfth of the period"
-                       : "+ the ellipse's centre    o its empty focus";
+const char* Legend() {
+  // The bullet and the ring of the text's characters stand for the two marks.
+  return Now.SweptArea
+             ? "\x07 centre   \x09 empty focus   light red, red: each a twelfth of the period"
+             : "\x07 the ellipse's centre    \x09 its empty focus";
 }
 
-std::string TimeText(long long Key) {
-  const long long Units = Key * TimeEvery * 2 / 1000;  // StepSize is 0.002
-  return "Time so far " + Digits(Units) + "; the figures come after one revolution";
+[[gnu::noinline]] RowText TimeText(long long Key) {
+  RowText Row;
+  Row << "Time so far ";
+  WriteDigits(Row, Key * TimeEvery * 2 / 1000);  // StepSize is 0.002
+  Row << "; the figures come after one revolution";
+  return Row;
+}
+
+[[gnu::noinline]] RowText FiguresText() {
+  const double Nearest = Figures.Nearest, Farthest = Figures.Farthest;
+  const double Axis = (Nearest + Farthest) / 2;
+  const double Period = static_cast<double>(Figures.RevolutionPass) * StepSize;
+  RowText Row;
+  Row << "Period ";
+  WriteFixed(Row, Period, 2);
+  Row << "   semi-major axis a ";
+  WriteFixed(Row, Axis, 3);
+  Row << "   eccentricity ";
+  WriteFixed(Row, (Farthest - Nearest) / (Farthest + Nearest), 3);
+  Row << "   T\xFD/a^3 ";
+  WriteFixed(Row, Period * Period / (Axis * Axis * Axis), 2);
+  return Row;
 }
 
 }  // namespace
@@ -120,15 +164,6 @@ void ShowGuides(bool Show) { Shown = Show; }
 bool GuidesShown() { return Shown; }
 
 const OrbitFigures& MeasuredFigures() { return Figures; }
-
-std::string FiguresText() {
-  const double Nearest = std::sqrt(Now.NearestSquare), Farthest = std::sqrt(Now.FarthestSquare);
-  const double Axis = (Nearest + Farthest) / 2;
-  const double Period = static_cast<double>(Figures.RevolutionPass) * StepSize;
-  return "Period " + Fixed(Period, 2) + "   semi-major axis a " + Fixed(Axis, 3) +
-         "   eccentricity " + Fixed((Farthest - Nearest) / (Farthest + Nearest), 3) +
-         "   T\xFD/a^3 " + Fixed(Period * Period / (Axis * Axis * Axis), 2);
-}
 
 void StartGuides(int CursorRow, bool SweptArea) {
   // The rows below the prompt line are blank: EndGuides left them so.
@@ -147,7 +182,6 @@ void StartGuides(int CursorRow, bool SweptArea) {
   Now.NearestSquare = Now.FarthestSquare = X * X + Y * Y;
   Now.Alternating = Shown;
   Figures = OrbitFigures{};
-  Figures.Nearest = Figures.Farthest = Start;
   if (Shown) DrawMarks();
 }
 
@@ -157,7 +191,11 @@ void FollowStep() {
   // A revolution is complete when y turns from negative to non-negative right of the
   // Sun; the next begins with this step.
   if (Now.PreviousY < 0 && Y >= 0 && X > 0) {
-    if (Figures.RevolutionPass == 0) Figures.RevolutionPass = Pass;
+    if (Figures.RevolutionPass == 0) {
+      Figures.RevolutionPass = Pass;
+      Figures.Nearest = std::sqrt(Now.NearestSquare);
+      Figures.Farthest = std::sqrt(Now.FarthestSquare);
+    }
     Now.RevolutionStart = Pass;
   }
   Now.PreviousY = Y;
@@ -182,8 +220,7 @@ int SweepColour() { return Now.Alternating && Now.Sector % 2 == 1 ? OtherSectorC
 
 void DrawGuides() {
   if (!Shown) {
-    if (Now.Written[0] > 0) WriteRow(0, LegendRow, "", GuideColour);
-    if (Now.Written[1] > 0) WriteRow(1, FiguresRow, "", GuideColour);
+    BlankRows();
     Now.WrittenKey = -2;
     return;
   }
@@ -191,15 +228,11 @@ void DrawGuides() {
   if (!Now.MarksDrawn ||
       (Now.SweptArea && (LineCrosses(Now.Centre, X, Y) || LineCrosses(Now.EmptyFocus, X, Y))))
     DrawMarks();
-  if (Now.Written[0] == 0) WriteRow(0, LegendRow, Legend(), GuideColour);
+  if (Now.Written[0] == 0) WriteRow(0, Legend());
   const long long Key = FiguresKey();
   if (Key != Now.WrittenKey) {
     Now.WrittenKey = Key;
-    if (Key < 0) {
-      Figures.Nearest = std::sqrt(Now.NearestSquare);
-      Figures.Farthest = std::sqrt(Now.FarthestSquare);
-    }
-    WriteRow(1, FiguresRow, Key < 0 ? FiguresText() : TimeText(Key), GuideColour);
+    WriteRow(1, (Key < 0 ? FiguresText() : TimeText(Key)).View());
   }
 }
 
@@ -209,7 +242,6 @@ void GuidesWiped() {
 }
 
 void EndGuides() {
-  if (Now.Written[0] > 0) WriteRow(0, LegendRow, "", GuideColour);
-  if (Now.Written[1] > 0) WriteRow(1, FiguresRow, "", GuideColour);
+  BlankRows();
   Now.WrittenKey = -2;
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 // The guides for a lesson, off unless asked for (--guides, or the page's toggle):
 // the ellipse's centre and empty focus marked on its major axis, equal-time
 // sectors in the swept area, and the orbit's own figures below the prompt line.
@@ -40,9 +38,8 @@ void EndGuides();
 struct OrbitFigures {
   long long Passes = 0;          // steps since the start
   long long RevolutionPass = 0;  // the step that completed the first revolution, or 0
-  double Farthest = 0;           // the greatest distance from the Sun so far
-  double Nearest = 0;            // the least
+  // The least and the greatest distance from the Sun in the first revolution, once
+  // it is complete.
+  double Nearest = 0, Farthest = 0;
 };
 const OrbitFigures& MeasuredFigures();
-// The figures' line as written, once a revolution is complete.
-std::string FiguresText();

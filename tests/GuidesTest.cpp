@@ -32,22 +32,21 @@ PixelList GuidePixels() {
   return Sorted(PixelsOf(GuideColour, ViewportX1, ViewportY1, ViewportX2, ViewportY2));
 }
 
-// The centre's plus, its arms reaching from Left to Right across and 3 pixels up
-// and down, and the empty focus's outline of radius 3 (its rows squeezed as every
-// circle's are), both on the Sun's row.
-PixelList MarksAt(int CentreX, int Left, int Right, int FocusX) {
+// The centre's filled disc of radius 2, 5 pixels across and 3 high, and the empty
+// focus's outline of radius 3, both on the Sun's row, their rows squeezed as
+// every circle's are.
+PixelList MarksAt(int CentreX, int FocusX) {
   PixelList Marks;
-  for (int X = Left; X <= Right; ++X) Marks.emplace_back(X, SunY);
-  for (int D = -3; D <= 3; ++D)
-    if (D != 0) Marks.emplace_back(CentreX, SunY + D);
+  for (int Dy = -1; Dy <= 1; ++Dy)
+    for (int Dx = -2; Dx <= 2; ++Dx) Marks.emplace_back(CentreX + Dx, SunY + Dy);
   const std::pair<int, int> Ring[] = {{0, -2},  {0, 2},  {-3, 0},  {3, 0},  {-1, -2}, {1, -2},
                                       {-1, 2},  {1, 2},  {-3, -1}, {3, -1}, {-3, 1},  {3, 1},
                                       {-2, -1}, {2, -1}, {-2, 1},  {2, 1}};
   for (const auto& [Dx, Dy] : Ring) Marks.emplace_back(FocusX + Dx, SunY + Dy);
   return Sorted(Marks);
 }
-PixelList PlanetMarks() { return MarksAt(364, 361, 367, 305); }
-PixelList CometMarks() { return MarksAt(281, 278, 285, 140); }
+PixelList PlanetMarks() { return MarksAt(364, 305); }
+PixelList CometMarks() { return MarksAt(281, 140); }
 
 // The line of figures, centred on its row in the guides' colour.
 std::string RowMismatch(int Row, const std::string& Text) {

@@ -1,5 +1,6 @@
 // Where the program starts and how fast: the page's address may end in #scene=N
-// (1 to 3), #speed=F (0.1 to 4) or both, as #scene=3&speed=0.25, which become the
+// (1 to 3), #speed=F (0.1 to 4) or both, as #scene=3&speed=0.25 (and #guides=1,
+// PageGuides.js), which become the
 // program's arguments; the scene and speed choosers, and starting again. Read as
 // the page loads; PageProgram.js calls SetUpAddress once the program has opened
 // its picture.
@@ -7,13 +8,14 @@
   var Byid = Page.Byid;
 
   function ReadFragment(Hash) {
-    var Usual = { Scene: 0, Speed: 1, Unknown: "" };
+    var Usual = { Scene: 0, Speed: 1, Guides: false, Unknown: "" };
     var Text = String(Hash || "").replace(/^#/, "");
     if (Text === "") return Usual;
-    var Found = { Scene: 0, Speed: 1, Unknown: "" };
+    var Found = { Scene: 0, Speed: 1, Guides: false, Unknown: "" };
     var Understood = Text.split("&").every(function (Part) {
-      var Pair = /^(scene|speed)=([0-9.]+)$/.exec(Part);
+      var Pair = /^(scene|speed|guides)=([0-9.]+)$/.exec(Part);
       if (!Pair) return false;
+      if (Pair[1] === "guides") return (Found.Guides = Pair[2] === "1") || Pair[2] === "0";
       var Value = Number(Pair[2]);
       if (Pair[1] === "scene") {
         Found.Scene = Value;
@@ -31,6 +33,7 @@
     var Parts = [];
     if (Scene > 0) Parts.push("scene=" + Scene);
     if (Speed !== 1) Parts.push("speed=" + Speed);
+    if (Page.Guides) Parts.push("guides=1");
     return Parts.join("&");
   }
 
@@ -42,6 +45,7 @@
       history.replaceState(history.state, "", Fragment ? "#" + Fragment : location.pathname + location.search);
     } catch (Error) {}
   }
+  Page.ShowChoice = ShowChoice;
 
   // Starts the program again in place, at the scene chosen, by loading the page
   // afresh: as served or from a disk alike.
@@ -74,7 +78,7 @@
     if (Asked.Unknown) {
       var Notice = Byid("notice");
       Notice.textContent = "The end of this page's address, \u201c" + Asked.Unknown + "\u201d, is not one the page " +
-        "understands (#scene=1 to 3, #speed=0.1 to 4), so the program starts as usual.";
+        "understands (#scene=1 to 3, #speed=0.1 to 4, #guides=1), so the program starts as usual.";
       Notice.hidden = false;
     }
     // A page whose address changes by hand to another scene or speed starts there.

@@ -122,6 +122,7 @@
       SetUpButton(Button, ButtonKeys[Name], Name === "clear");
       Button.addEventListener("contextmenu", NoMenu);
     }
+    Page.SetUpGuides();
   };
   Page.StopRepeating = StopRepeating;
 })(OrbitsPage);
