@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "Course.h"
+#include "Guides.h"
 #include "Pace.h"
 #include "ProgramPath.h"
 #include "WindowCounters.h"
@@ -580,6 +581,8 @@ int main(int ArgumentCount, char** Arguments) {
     if (std::strcmp(Arguments[1], "--program") == 0) {
       Counters = &Common.Program;
       FrameLog = &Common.Logs[Common.Writing];
+      // WINDOW_BENCH_GUIDES=1: the program with its guides (--guides).
+      ShowGuides(std::getenv("WINDOW_BENCH_GUIDES") != nullptr);
       RunProgram();
     }
     RunFloor(Common, std::strcmp(Arguments[1], "--floor") == 0);

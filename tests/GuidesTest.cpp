@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Guides.h"
+#include "Options.h"
 #include "ProgramScript.h"
 #include "Scenes.h"
 
@@ -167,6 +168,28 @@ TEST_F(GuidesTest, ToggleActsAtOnce) {
        CallAfter(10835 - 7001, [] { EXPECT_EQ(SweepColour(), 12); }),
        CallAfter(1, [] { EXPECT_EQ(SweepColour(), OtherSectorColour); }), BreakAfter(1),
        KeysInSleep(0, {}), CallAfter(0, [] { EXPECT_EQ(TextMismatch(12, 1, 7, "*Break*"), ""); })});
+}
+
+// --guides with the other options in any order, once; the help names it.
+TEST(GuidesOptionTest, GuidesAmongTheOptionsOnceAndInTheHelp) {
+  struct Case {
+    std::vector<const char*> Arguments;
+    bool Guides;
+    const char* Error;
+  };
+  for (const Case& C :
+       {Case{{"--guides"}, true, ""},
+        Case{{"--scene", "3", "--guides", "--speed", "0.5"}, true, ""},
+        Case{{"--speed", "2"}, false, ""},
+        Case{{"--guides", "--guides"}, false, "--guides is given twice; give it once"},
+        Case{{"--guides", "--help"}, false, "--help takes no other arguments"}}) {
+    std::vector<const char*> Arguments = C.Arguments;
+    Arguments.insert(Arguments.begin(), "orbits");
+    const Options Read = ReadOptions(static_cast<int>(Arguments.size()), Arguments.data());
+    EXPECT_EQ(Read.Guides, C.Guides) << Arguments.size();
+    EXPECT_EQ(Read.Error, C.Error);
+  }
+  EXPECT_NE(HelpText().find("--guides"), std::string::npos);
 }
 
 }  // namespace

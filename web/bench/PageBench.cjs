@@ -189,7 +189,8 @@ async function Settle(Page) {
 }
 
 async function Run(Engine, Program, Floor, ProgramUrl, FloorUrl, Counted) {
-  await Program.Goto(ProgramUrl);
+  // PAGE_BENCH_FRAGMENT=#guides=1: the page with the guides.
+  await Program.Goto(ProgramUrl + (process.env.PAGE_BENCH_FRAGMENT || ""));
   await Program.Evaluate(RecordFrames);
   await Program.Evaluate(Until, "Title");
   const Size = await Program.Evaluate(() => {
