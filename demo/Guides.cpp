@@ -37,8 +37,14 @@ struct Orbit {
   int Sector = 0;
   bool Alternating = false;  // the sectors alternate (from the twelfth after the toggle)
   bool MarksDrawn = false;
-  long long WrittenKey = -2;  // what the figures' row holds (see FiguresKey)
-  int Written[2] = {0, 0};    // the legend's and the figures' lengths on screen
+  // Nothing to draw until the next change (the time's next figure, the revolution's
+  // end, a wipe, the toggle): a pass then costs one look, which on the page keeps a
+  // retraced orbit as cheap as without the guides. Never in the swept area, whose
+  // lines draw over the marks.
+  bool Quiet = false;
+  long long NextTime = TimeEvery;  // the step at which the time so far changes
+  long long WrittenKey = -2;       // what the figures' row holds (see FiguresKey)
+  int Written[2] = {0, 0};         // the legend's and the figures' lengths on screen
   int WrittenColumn[2] = {1, 1};
 };
 Orbit Now;
@@ -134,7 +140,7 @@ const char* Legend() {
              : "\x07 the ellipse's centre    \x09 its empty focus";
 }
 
-[[gnu::noinline]] RowText TimeText(long long Key) {
+RowText TimeText(long long Key) {
   RowText Row;
   Row << "Time so far ";
   WriteDigits(Row, Key * TimeEvery * 2 / 1000);  // StepSize is 0.002
@@ -142,7 +148,7 @@ const char* Legend() {
   return Row;
 }
 
-[[gnu::noinline]] RowText FiguresText() {
+RowText FiguresText() {
   const double Nearest = Figures.Nearest, Farthest = Figures.Farthest;
   const double Axis = (Nearest + Farthest) / 2;
   const double Period = static_cast<double>(Figures.RevolutionPass) * StepSize;
@@ -160,8 +166,10 @@ const char* Legend() {
 
 }  // namespace
 
-void ShowGuides(bool Show) { Shown = Show; }
-bool GuidesShown() { return Shown; }
+void ShowGuides(bool Show) {
+  Shown = Show;
+  Now.Quiet = false;
+}
 
 const OrbitFigures& MeasuredFigures() { return Figures; }
 
@@ -192,6 +200,7 @@ void FollowStep() {
   // Sun; the next begins with this step.
   if (Now.PreviousY < 0 && Y >= 0 && X > 0) {
     if (Figures.RevolutionPass == 0) {
+      Now.Quiet = false;
       Figures.RevolutionPass = Pass;
       Figures.Nearest = std::sqrt(Now.NearestSquare);
       Figures.Farthest = std::sqrt(Now.FarthestSquare);
@@ -199,6 +208,10 @@ void FollowStep() {
     Now.RevolutionStart = Pass;
   }
   Now.PreviousY = Y;
+  if (Pass == Now.NextTime) {
+    Now.NextTime += TimeEvery;
+    Now.Quiet = false;
+  }
   if (Figures.RevolutionPass == 0) {
     const double Square = X * X + Y * Y;
     if (Square > Now.FarthestSquare) Now.FarthestSquare = Square;
@@ -219,9 +232,11 @@ void FollowStep() {
 int SweepColour() { return Now.Alternating && Now.Sector % 2 == 1 ? OtherSectorColour : 12; }
 
 void DrawGuides() {
+  if (Now.Quiet) return;
   if (!Shown) {
     BlankRows();
     Now.WrittenKey = -2;
+    Now.Quiet = true;
     return;
   }
   const double X = State[PositionX], Y = State[PositionY];
@@ -234,10 +249,12 @@ void DrawGuides() {
     Now.WrittenKey = Key;
     WriteRow(1, (Key < 0 ? FiguresText() : TimeText(Key)).View());
   }
+  Now.Quiet = !Now.SweptArea;
 }
 
 void GuidesWiped() {
   Now.MarksDrawn = false;
+  Now.Quiet = false;
   if (Shown) DrawMarks();
 }
 

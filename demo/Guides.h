@@ -9,7 +9,6 @@
 // the sectors alternate from the next twelfth, and turned off, the figures go and
 // the lines are drawn as usual again.
 void ShowGuides(bool Shown);
-bool GuidesShown();
 
 // The colours of the marks and of the swept area's other sectors.
 constexpr int GuideColour = 10, OtherSectorColour = 4;
