@@ -44,6 +44,7 @@
 
 #include "Course.h"
 #include "Display.h"
+#include "Guides.h"
 #include "Pace.h"
 #include "ProgramPath.h"
 #include "WindowCounters.h"
@@ -636,6 +637,8 @@ int main(int ArgumentCount, char** Arguments) {
       FrameLog = &Common.Logs[Common.Writing];
       FrameHooks = {LogWrite, LogFrame};
       SetSpeed(Common.Speed);
+      // WINDOW_BENCH_GUIDES=1: the program with its guides (--guides).
+      ShowGuides(std::getenv("WINDOW_BENCH_GUIDES") != nullptr);
       RunProgram();
     }
     RunFloor(Common, std::strcmp(Arguments[1], "--floor") == 0);

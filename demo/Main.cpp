@@ -6,6 +6,7 @@
 
 #include "Course.h"
 #include "Display.h"
+#include "Guides.h"
 #include "Options.h"
 
 #ifndef ORBITS_VERSION
@@ -45,5 +46,6 @@ int main(int ArgumentCount, char** Arguments) {
                        "\nThe glyphs' fonts keep their own terms, given in the"
                        " package's copyright file.");
   SetSpeed(Read.Speed);
+  ShowGuides(Read.Guides);
   RunProgramFrom(Read.Scene);
 }

@@ -90,6 +90,11 @@ Options ReadOptions(int ArgumentCount, const char* const* Arguments) {
         Read.Error = std::string(Argument) + " takes no other arguments";
       continue;
     }
+    if (Argument == "--guides") {
+      if (Read.Guides) Read.Error = "--guides is given twice; give it once";
+      Read.Guides = true;
+      continue;
+    }
     const bool Scene = Argument == "--scene";
     if (!Scene && Argument != "--speed") {
       Read.Error = "unknown argument " + Quoted(Argument) +
@@ -123,6 +128,8 @@ std::string HelpText() {
          std::to_string(SceneCount) +
          "), skipping the title and the scenes before\n"
          "  --speed F  run the orbits at F times their pace (0.1 to 4; 0.25 is a quarter)\n"
+         "  --guides   guides for a lesson: the ellipse's centre and empty focus, equal-time\n"
+         "             sectors in scene 3, and the period, a, e and T^2/a^3 below the prompt\n"
          "  --help     show this text and end\n"
          "  --version  show the version and end\n"
          "Keys: N next scene, hold C to animate, Ctrl+Break to end,\n"

@@ -9,6 +9,7 @@ struct Options {
   // Not empty when the command line is wrong: one line saying what is wrong and
   // what is allowed, without the program's name.
   std::string Error;
+  bool Guides = false;  // --guides (ShowGuides)
 };
 
 // Arguments[1] to Arguments[ArgumentCount - 1], as main gets them.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Display.h"
+#include "Guides.h"
 #include "Integrator.h"
 #include "Screens.h"
 
@@ -42,7 +43,8 @@ constexpr int CaptionRow = 8, CaptionColumn = 15;
 
 std::string LastKey;
 
-void ShowCaption(const Scene& Current) {
+// Returns the row on which the text cursor is left.
+int ShowCaption(const Scene& Current) {
   ClearViewport();
   SetTextColour(7);
   int Row = CaptionRow;
@@ -52,21 +54,25 @@ void ShowCaption(const Scene& Current) {
     PrintLine(Text);
   }
   WaitForKey();
+  return Row;
 }
 
 void TraceOrbit(bool SweptArea) {
   do {
     Step();
+    FollowStep();
     const auto X = static_cast<float>(State[PositionX]), Y = static_cast<float>(State[PositionY]);
     Circle(X, Y, static_cast<float>(BodyRadius), 11);
     if (SweptArea) {
-      Line(0, 0, X, Y, 12);
+      Line(0, 0, X, Y, SweepColour());
       DrawSun();
     }
+    DrawGuides();
     LastKey = PollKey();
     if (LastKey == "c") {
       ClearViewport();
       DrawSun();
+      GuidesWiped();
     }
   } while (LastKey != "n");
 }
@@ -91,7 +97,7 @@ void RunScenes(int First) {
     SetTextColour(7);
     MoveCursor(20, 13);
     PrintLine("Press N for next; Press and hold down C for animation");
-    ShowCaption(Current);
+    const int CursorRow = ShowCaption(Current);
     StartSpeed = Current.StartSpeed;
     ClearViewport();
     DrawSun();
@@ -101,6 +107,8 @@ void RunScenes(int First) {
     State[VelocityX] = 0;
     State[PositionY] = 0;
     State[VelocityY] = StartSpeed;
+    StartGuides(CursorRow, Current.SweptArea);
     TraceOrbit(Current.SweptArea);
+    EndGuides();
   }
 }

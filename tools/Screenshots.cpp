@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Course.h"
+#include "Guides.h"
 #include "Headless.h"
 #include "ScriptedPath.h"
 
@@ -45,6 +46,24 @@ std::vector<ScriptStep> During(const PathStop& Where) {
   return {SaveAfter(Third, Name + "-third"), SaveAfter(Revolution - Third, Name)};
 }
 
+// With the guides, scene 1 and the last scene after one revolution: the centre and
+// the empty focus, the equal-time sectors, and the figures below the prompt.
+std::vector<ScriptStep> WithGuides(const PathStop& Where) {
+  if (Where.Kind != ScreenKind::Orbit || (Where.Scene != 1 && Where.Scene != SceneCount)) return {};
+  const long long Revolution = FirstRevolutionEnds(SceneStartSpeed(Where.Scene), 1).at(0);
+  return {SaveAfter(Revolution, "scene-" + std::to_string(Where.Scene) + "-guides")};
+}
+
+bool RunAndSave(std::vector<ScriptStep> (*During)(const PathStop&)) {
+  // The program ends by itself after the credits key; a small idle limit turns a
+  // script that no longer fits the program into a quick failure.
+  const HeadlessResult Result = RunHeadless(RunProgram, WholeRun(During), 1000);
+  if (Result.Status == 0) return true;
+  std::fprintf(stderr, "screenshots: the program did not end as scripted (status %d)\n",
+               Result.Status);
+  return false;
+}
+
 }  // namespace
 
 int main(int ArgumentCount, char** Arguments) {
@@ -52,17 +71,13 @@ int main(int ArgumentCount, char** Arguments) {
     std::fprintf(stderr,
                  "Usage: screenshots DIRECTORY\n"
                  "Writes title.png, scene-N.png for each scene, scene-N-third.png for\n"
-                 "the last, and credits.png there.\n");
+                 "the last, credits.png, and scene-1-guides.png and scene-N-guides.png\n"
+                 "for the first and the last with the guides there.\n");
     return 2;
   }
   Directory = Arguments[1];
-  // The program ends by itself after the credits key; a small idle limit turns a
-  // script that no longer fits the program into a quick failure.
-  const HeadlessResult Result = RunHeadless(RunProgram, WholeRun(During), 1000);
-  if (Result.Status != 0) {
-    std::fprintf(stderr, "screenshots: the program did not end as scripted (status %d)\n",
-                 Result.Status);
-    return 1;
-  }
+  if (!RunAndSave(During)) return 1;
+  ShowGuides(true);
+  if (!RunAndSave(WithGuides)) return 1;
   return SaveFailed ? 1 : 0;
 }

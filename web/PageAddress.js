@@ -1,5 +1,6 @@
 // Where the program starts and how fast: the page's address may end in #scene=N,
-// #speed=F or both, as #scene=3&speed=0.25, which become the program's arguments,
+// #speed=F or both, as #scene=3&speed=0.25 (and #guides=1, PageGuides.js), which
+// become the program's arguments,
 // read against the program's own bounds just before it starts; the scene and speed
 // choosers, and starting again. PageProgram.js calls SetUpAddress once the program
 // has opened its picture, and ShowScreen as the program goes from screen to screen.
@@ -9,28 +10,34 @@
   var Shown = 0;  // the screen on now, as the scene chooser numbers it
 
   function ReadFragment(Hash) {
-    var Facts = Page.Facts, Found = { Scene: 0, Speed: 1 };
+    var Facts = Page.Facts, Found = { Scene: 0, Speed: 1, Guides: false };
     var Understood = Hash.slice(1).split("&").every(function (Part) {
-      var Pair = /^(scene=([0-9]+)|speed=([0-9]+\.?[0-9]*|\.[0-9]+))$/.exec(Part);
+      var Pair = /^(scene=([0-9]+)|speed=([0-9]+\.?[0-9]*|\.[0-9]+)|guides=([01]))$/.exec(Part);
       if (!Pair) return false;
+      if (Pair[4]) {
+        Found.Guides = Pair[4] === "1";
+        return true;
+      }
       if (Pair[2]) return (Found.Scene = Number(Pair[2])) >= 1 && Found.Scene <= Facts.Scenes.length;
       return (Found.Speed = Number(Pair[3])) >= Facts.Least && Found.Speed <= Facts.Most;
     });
-    return Hash === "" || Understood ? Found : { Scene: 0, Speed: 1, Unknown: Hash };
+    return Hash === "" || Understood ? Found : { Scene: 0, Speed: 1, Guides: false, Unknown: Hash };
   }
 
-  // The address keeps the scene the program started at and the speed chosen, so
-  // that the next start (and a link copied from it) keeps them; the notice about an
-  // ending not understood goes with it.
+  // The address keeps the scene the program started at, the speed chosen and the
+  // guides, so that the next start (and a link copied from it) keeps them; the
+  // notice about an ending not understood goes with it.
   function ShowChoice(Scene) {
     var Parts = [], Speed = Number(Byid("speed").value);
     if (Scene > 0) Parts.push("scene=" + Scene);
     if (Speed !== 1) Parts.push("speed=" + Speed);
+    if (Page.Guides) Parts.push("guides=1");
     Byid("notice").hidden = true;
     try {
       history.replaceState(history.state, "", Parts.length ? "#" + Parts.join("&") : location.pathname + location.search);
     } catch (Error) {}
   }
+  Page.ShowChoice = function () { ShowChoice(Asked.Scene); };
 
   // Starts the program again in place, at Scene (0: the title), by loading the page
   // afresh, as served or from a disk alike; the element named by Focus then has the
@@ -106,7 +113,7 @@
     if (Asked.Unknown) {
       var Notice = Byid("notice");
       Notice.textContent = "The end of this page's address, \u201c" + Asked.Unknown + "\u201d, is not one the page " +
-        "understands (#scene=" + Range + ", #speed=" + Speeds + "), so the program starts as usual.";
+        "understands (#scene=" + Range + ", #speed=" + Speeds + ", #guides=1), so the program starts as usual.";
       Notice.hidden = false;
     }
     // A page whose address changes by hand to another scene or speed starts there.
@@ -129,5 +136,7 @@
     Asked = ReadFragment(location.hash);
     if (Asked.Scene) Arguments.push("--scene", String(Asked.Scene));
     if (Asked.Speed !== 1) Arguments.push("--speed", String(Asked.Speed));
+    Page.Guides = Asked.Guides;
+    if (Asked.Guides) Arguments.push("--guides");
   };
 })(OrbitsPage);

@@ -134,6 +134,7 @@
       SetUpButton(Button, ButtonKeys[Name], Name === "clear");
       Button.addEventListener("contextmenu", NoMenu);
     }
+    Page.SetUpGuides();
   };
   Page.StopRepeating = StopRepeating;
 })(OrbitsPage);

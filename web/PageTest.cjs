@@ -1658,6 +1658,98 @@ async function CheckProgramKeys(Page) {
   Check(Kept.length === 0, `the page takes the program's ${Keys.length} keys from the browser${Kept.length ? ` (left: ${Kept.join(" ")})` : ""}`);
 }
 
+// ---- The guides for a lesson, and the step while paused
+
+const LightGreen = 10, Red = 4;
+// The marks of scene 1 (the centre's disc at x 364, the empty focus's ring at 305)
+// or of the comet (281 and 140), on the Sun's row.
+const MarksShown = (P, Centre, Focus) => P.At(Centre, 132) === LightGreen && P.At(Focus - 3, 132) === LightGreen &&
+  P.At(Focus + 3, 132) === LightGreen && P.At(Focus, 132) !== LightGreen;
+// The rows below the prompt line hold the guides' text, or only the light-blue surround.
+function RowColours(P, Row) {
+  const Colours = new Set();
+  for (let Y = (Row - 1) * CellHeight; Y < Row * CellHeight; Y++) for (let X = 0; X < Width; X++) Colours.add(P.At(X, Y));
+  return Colours;
+}
+const GuideRowsShown = (P) => RowColours(P, 21).has(LightGreen) && RowColours(P, 22).has(LightGreen);
+const GuideRowsBlank = (P) => [21, 22].every((Row) => { const C = RowColours(P, Row); return C.size === 1 && C.has(LightBlue); });
+
+async function Guides(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url + "#scene=1");
+  const Click = async (Id) => Page.Click(...Centre(await LaidOutRectOf(Page, Id)));
+  const State = () => Page.Evaluate(() => ({
+    Guides: document.getElementById("guides").getAttribute("aria-pressed"),
+    Paused: document.getElementById("pause").getAttribute("aria-pressed"),
+    Step: getComputedStyle(document.getElementById("step")).visibility,
+    Hash: location.hash, News: document.getElementById("news").textContent,
+    Said: document.getElementById("said").textContent,
+  }));
+  const Said = (Pattern) => WaitFor(Page, (Source) => (new RegExp(Source).test(document.getElementById("said").textContent) ? true : null), 20, Pattern.source);
+  const Choose = (Id, Value) => Page.Evaluate((Id, Value) => {
+    const Chooser = document.getElementById(Id);
+    Chooser.value = Value;
+    setTimeout(() => Chooser.dispatchEvent(new Event("change", { bubbles: true })), 0);
+  }, Id, Value);
+  if (!Check((await Said(/elliptical orbits/)) !== null, "guides: #scene=1 starts at the caption of scene 1")) return;
+  const Off = await State();
+  await Page.Press("x");
+  const Started = await WaitForPicture(Page, SceneIsUp, 10);
+  Check(Started !== null && Off.Guides === "false" && Off.Step === "hidden" && !MarksShown(Started, 364, 305) && GuideRowsBlank(Started),
+    `the guides are off at first: no marks, nothing below the prompt line, the Step button unseen (${Off.Step})`);
+  // On while the orbit runs: at once, the address keeps it.
+  await Click("guides");
+  const On = await WaitForPicture(Page, (P) => MarksShown(P, 364, 305) && GuideRowsShown(P), 10);
+  const Toggled = await State();
+  Check(On !== null && Toggled.Guides === "true" && Toggled.Hash === "#scene=1&guides=1",
+    `the Guides button shows the centre and the empty focus and the rows below the prompt at once, pressed, the address ${Toggled.Hash}`);
+  // The figures of the first revolution, said in a sentence.
+  const Figures = await Said(/One revolution took 21\.7 time units; the semi-major axis is 2\.29.*T squared over a cubed is 39\.5/);
+  Check(Figures !== null, `the figures of the first revolution are said ("${(await State()).Said}")`);
+  // Step while paused: a thirtieth of a second of passes, and paused again.
+  await Click("pause");
+  const Paused = await WaitFor(Page, () => (document.getElementById("pause").getAttribute("aria-pressed") === "true" ? true : null), 10);
+  await Sleep(200);
+  const Before = await Polls(Page);
+  const ShownPaused = await State();
+  await Click("step");
+  let Stepped = Before;
+  for (const Until = Date.now() + 5000; Date.now() < Until && Stepped - Before < 160; await Sleep(50)) Stepped = await Polls(Page);
+  await Sleep(300);
+  const After = await Polls(Page), StepState = await State();
+  Check(Paused !== null && ShownPaused.Step === "visible" && After - Before >= 160 && After - Before <= 175 &&
+    StepState.Paused === "true" && StepState.Step === "visible" && /Paused/.test(StepState.News),
+    `Step while paused moves the orbit on by ${After - Before} passes and stays paused, the Step button seen only then ("${StepState.News}")`);
+  await Page.Press("x");
+  const Going = await WaitFor(Page, () => (document.getElementById("pause").getAttribute("aria-pressed") === "false" ? true : null), 10);
+  Check(Going !== null && (await State()).Step === "hidden", "a key goes on, and the Step button is unseen again");
+  // Off: the rows below the prompt as before at once, the marks gone at the next wipe.
+  await Click("guides");
+  const Blank = await WaitForPicture(Page, GuideRowsBlank, 10);
+  await Page.Press("c");
+  const Wiped = await WaitForPicture(Page, (P) => !MarksShown(P, 364, 305) && P.At(364, 132) === Black, 10);
+  Check(Blank !== null && Wiped !== null && (await State()).Hash === "#scene=1",
+    `turned off, the rows below the prompt are blank at once and the marks go with the next wipe (${(await State()).Hash})`);
+  // On again, then Start again: the guides from the start of the orbit.
+  await Click("guides");
+  await Click("again");
+  const Again = await AcrossReload(() => WaitFor(Page, () => (/elliptical orbits/.test(document.getElementById("said").textContent) && location.hash === "#scene=1&guides=1" ? true : null), 1));
+  await Page.Press("x");
+  const FromStart = await WaitForPicture(Page, (P) => MarksShown(P, 364, 305), 10);
+  Check(Again !== null && FromStart !== null && (await State()).Guides === "true",
+    "Start again keeps #guides=1: the button pressed, the marks from the start of the orbit");
+  // The choosers keep it too.
+  await Choose("speed", "0.5");
+  await Sleep(300);
+  const Halved = (await State()).Hash;
+  await Choose("scene", "2");
+  const Comet = await AcrossReload(() => WaitFor(Page, () => (/comets often/.test(document.getElementById("said").textContent) ? location.hash : null), 1));
+  await Page.Press("x");
+  const CometMarks = await WaitForPicture(Page, (P) => MarksShown(P, 281, 140), 10);
+  Check(Halved === "#scene=1&speed=0.5&guides=1" && Comet === "#scene=2&speed=0.5&guides=1" && CometMarks !== null,
+    `the speed chooser keeps the guides (${Halved}), and the scene chooser starts again with them (${Comet}), the comet's marks shown`);
+  await ClosePage(Page, Errors);
+}
+
 // One plain sentence, and nothing else left on the page.
 async function StartErrors(Engine) {
   const Whole = fs.readFileSync(PageFile(), "utf8");
@@ -1717,7 +1809,7 @@ async function CheckEngine(Name, Url) {
   try {
     const Runs = [TitleCaptionScenes, BreakOnTitle, FromFile, TouchSession, PhoneSideways, PauseAndEndButtons,
       EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed, KeysHelpAtTop, EveryScene, PrintsOnOnePage,
-      SandboxedSave, ChoosersAndFocus, LabelsAndAddress];
+      SandboxedSave, ChoosersAndFocus, LabelsAndAddress, Guides];
     const Only = (process.env.ORBITS_PAGE_CHECKS || "").split(/[\s,]+/).filter(Boolean);
     for (const Run of Runs) {
       if (Only.length > 0 && !Only.includes(Run.name)) continue;

@@ -189,7 +189,10 @@ async function Settle(Page) {
 }
 
 async function Run(Engine, Program, Floor, ProgramUrl, FloorUrl, Counted) {
-  await Program.Goto(ProgramUrl);
+  // PAGE_BENCH_FRAGMENT=#guides=1: the page with the guides (each run's address its
+  // own, so that the same fragment loads the page afresh).
+  const Fragment = process.env.PAGE_BENCH_FRAGMENT || "";
+  await Program.Goto(Fragment ? `${ProgramUrl}?run=${Date.now()}${Fragment}` : ProgramUrl);
   await Program.Evaluate(RecordFrames);
   await Program.Evaluate(Until, "Title");
   const Size = await Program.Evaluate(() => {

@@ -48,6 +48,8 @@ bool ShownPaused;  // what the page's Pause button last showed
 // orbit under way (a key wait polls once after its screen, then only polls).
 int BusyPolls;
 bool InOrbit;
+// Passes left in a step taken while paused (WebStep), after which it pauses again.
+int StepPasses;
 
 // clang-format off
 EM_JS(int, PageOpen, (const std::uint32_t* Pixels, int Width, int Height), {
@@ -119,8 +121,10 @@ void TakeKeys() {
                            (Flags & RepeatFlag) != 0};
     DeliverBrowserKey(Event);
   }
-  // A pause begins or ends only with a key.
-  if (IsPaused() != ShownPaused) {
+  // A pause begins or ends only with a key; a step leaves it shown, and a pause
+  // asked for in a step ends the step.
+  if (IsPaused()) StepPasses = 0;
+  if (IsPaused() != ShownPaused && StepPasses == 0) {
     ShownPaused = IsPaused();
     PagePaused(ShownPaused ? 1 : 0);
   }
@@ -197,6 +201,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE double WebSpeedBound(int Most) {
 // The page's speed chooser: the orbit clock at Factor times its pace, at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { SetSpeed(Factor); }
 
+// The page's Guides toggle, which the program draws (ShowGuides of demo/Guides.h).
+void ShowGuides(bool Shown);
+extern "C" EMSCRIPTEN_KEEPALIVE void WebShowGuides(int Shown) { ShowGuides(Shown != 0); }
+
+// The page's Step button, while paused: the pause ends for Passes passes (a key wait
+// ends the step at once), then the program pauses again; the page shows the pause
+// throughout. The page then wakes the program's wait (with a key press that is
+// no key, a Shift).
+extern "C" EMSCRIPTEN_KEEPALIVE void WebStep(int Passes) {
+  if (!IsPaused() || Passes < 1) return;
+  StepPasses = Passes;
+  DeliverKey(KeyKind::Dropped);
+}
+
 void FrontClearTextScreen() {}
 
 void FrontOpen() {
@@ -224,6 +242,10 @@ void FrontPump() {
 void FrontPolled(bool Idle) {
   if (!Open) return;
   ++Polls;
+  if (StepPasses > 0 && !IsPaused() && (--StepPasses == 0 || Idle)) {
+    StepPasses = 0;
+    DeliverKey(KeyKind::Pause);
+  }
   BusyPolls = Idle ? 0 : BusyPolls + 1;
   if (BusyPolls == 2 && !InOrbit) {
     InOrbit = true;
