@@ -98,7 +98,7 @@ Options ReadOptions(int ArgumentCount, const char* const* Arguments) {
     const bool Scene = Argument == "--scene";
     if (!Scene && Argument != "--speed") {
       Read.Error = "unknown argument " + Quoted(Argument) +
-                   "; the arguments are --scene N, --speed F, --help and --version";
+                   "; the arguments are --scene N, --speed F, --guides, --help and --version";
       continue;
     }
     bool& Given = Scene ? SceneGiven : SpeedGiven;
@@ -118,7 +118,7 @@ Options ReadOptions(int ArgumentCount, const char* const* Arguments) {
   return Read;
 }
 
-std::string UsageLine() { return "Usage: orbits [--scene N] [--speed F]"; }
+std::string UsageLine() { return "Usage: orbits [--scene N] [--speed F] [--guides]"; }
 
 std::string HelpText() {
   return UsageLine() +

@@ -155,7 +155,7 @@ TEST_F(GuidesTest, ToggleActsAtOnce) {
                  }),
        CallAfter(1,
                  [] {
-                   EXPECT_EQ(FrameMismatch(true), "");
+                   EXPECT_EQ(BackdropMismatch(true), "");
                    EXPECT_EQ(SweepColour(), 12);
                  }),
        AfterPolls(2499, {"c"}), CallAfter(10, [] { EXPECT_TRUE(PictureSnapshot() == Usual); }),

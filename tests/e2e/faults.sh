@@ -82,7 +82,7 @@ UsageError() {
   [ -s "$Work/out" ] && Fail "$What: wrote to standard output"
   return 0
 }
-Usage="Usage: orbits [--scene N] [--speed F]"
+Usage="Usage: orbits [--scene N] [--speed F] [--guides]"
 
 Mute() {
   # An X display that takes the connection and never answers, or answers with junk:
