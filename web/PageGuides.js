@@ -29,9 +29,9 @@
   // program's text mirror is otherwise as without them.
   var Printed = Page.Printed, Orbit = Page.Orbit;
   var FreshHeld = false, TextSinceOrbit = true;
-  Page.Printed = function (Row, Text, Fresh) {
+  Page.Printed = function (Row, Text, Fresh, Screen) {
     if (Row !== LegendRow && Row !== FiguresRow) {
-      Printed(Row, Text, Fresh || FreshHeld);
+      Printed(Row, Text, Fresh || FreshHeld, Screen);
       FreshHeld = false;
       TextSinceOrbit = true;
       return;
@@ -45,10 +45,10 @@
     }
   };
   // The guides' text in an orbit makes the front see it begin again: one orbit.
-  Page.Orbit = function () {
+  Page.Orbit = function (Scene) {
     if (!TextSinceOrbit) return;
     TextSinceOrbit = false;
-    Orbit();
+    Orbit(Scene);
   };
 
   // The Step button takes its place in the controls for good, and is seen (and

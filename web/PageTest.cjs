@@ -857,6 +857,8 @@ async function KeysHelpAtTop(Engine, Url, Errors) {
     const Page = await OpenPage(Engine, Url, { Width, Height, Scale });
     const Where = `${Width}x${Height} CSS pixels of ${Scale}`;
     if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, `keys help: the title comes up at ${Where}`)) return ClosePage(Page, Errors);
+    // Where the controls come below the picture, the page scrolls to them first.
+    await Page.Evaluate(() => document.getElementById("keys-open").scrollIntoView({ block: "nearest" }));
     await Page.Click(...Centre(await LaidOutRectOf(Page, "keys-open")));
     const Opened = await WaitFor(Page, () => {
       const Dialog = document.getElementById("keys");
@@ -1685,8 +1687,10 @@ async function Guides(Engine, Url, Errors) {
     Said: document.getElementById("said").textContent,
   }));
   const Said = (Pattern) => WaitFor(Page, (Source) => (new RegExp(Source).test(document.getElementById("said").textContent) ? true : null), 20, Pattern.source);
+  // A pick as with the mouse, after which the keys are the program's again.
   const Choose = (Id, Value) => Page.Evaluate((Id, Value) => {
     const Chooser = document.getElementById(Id);
+    Chooser.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, pointerType: "mouse", isPrimary: true }));
     Chooser.value = Value;
     setTimeout(() => Chooser.dispatchEvent(new Event("change", { bubbles: true })), 0);
   }, Id, Value);
