@@ -60,7 +60,6 @@ EnsurePackages() {
     case "$Status" in *"install ok installed"*) ;; *) Missing="$Missing $Package" ;; esac
   done
   [ -z "$Missing" ] && return 0
-  echo "orbits: installing missing packages:$Missing"
   local Sudo=""
   if [ "$(id -u)" != 0 ]; then
     command -v sudo >/dev/null 2>&1 || Die "missing packages:$Missing; run as root or install sudo"
@@ -74,6 +73,7 @@ EnsurePackages() {
     Name=$(PackageNamed "$Package") && [ -n "$Name" ] || Die "this release has no package for $Package"
     Names="$Names $Name"
   done
+  echo "orbits: installing missing packages:$Names"
   # shellcheck disable=SC2086
   $Sudo apt-get install -y -qq --no-install-recommends $Names || Die "could not install:$Names"
 }
