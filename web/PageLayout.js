@@ -39,7 +39,9 @@
   // in which all their sizes are given.
   var ZoomScales = null;
   function Arrange(Side, Brief, Font, Size) {
-    var Bar = Page.Bar, Scale = Font / NaturalFont, Whole = Window();
+    // The zoom in whole 64ths, which every engine keeps as given (Firefox 140
+    // rounds any other to them).
+    var Bar = Page.Bar, Scale = Math.max(1, Math.floor(Font / NaturalFont * 64)) / 64, Whole = Window();
     if (ZoomScales === null) {
       Bar.style.width = "100px";
       Bar.style.zoom = 0.5;
@@ -53,6 +55,8 @@
     if (Room < 1) return false;
     Bar.style.width = (ZoomScales ? Room / Scale : Room) + "px";
     var Box = Bar.getBoundingClientRect();
+    // Nor may the controls come out wider than their room, whatever the engine.
+    if (Box.width > Room + 0.01) return false;
     if (Box.height > (Side ? Whole.Height : Whole.Height - Size.Height) + 0.01) return false;
     return Array.prototype.every.call(Bar.querySelectorAll("button, label, p"), function (Element) {
       var Part = Element.getBoundingClientRect();
