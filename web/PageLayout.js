@@ -35,17 +35,23 @@
   // The controls at Font pixels below (or beside) a picture of Size: do they fit?
   // They are scaled as a whole (zoom), so that every part of them keeps its
   // proportions at any size; where the engine's zoom keeps text at a least size of
-  // its own (its boxes then come in unzoomed pixels), by their font size instead,
-  // in which all their sizes are given.
+  // its own (its boxes then come in unzoomed pixels, or its text does: WebKitGTK
+  // 2.52 keeps zoomed text at 9 pixels at least), by their font size instead, in
+  // which all their sizes are given.
   var ZoomScales = null;
   function Arrange(Side, Brief, Font, Size) {
     // The zoom in whole 64ths, which every engine keeps as given (Firefox 140
     // rounds any other to them).
     var Bar = Page.Bar, Scale = Math.max(1, Math.floor(Font / NaturalFont * 64)) / 64, Whole = Window();
     if (ZoomScales === null) {
-      Bar.style.width = "100px";
-      Bar.style.zoom = 0.5;
-      ZoomScales = Math.abs(Bar.getBoundingClientRect().width - 50) < 1;
+      // A button's height, in ems of its text, at a zoom that takes its text
+      // below 9 pixels.
+      var Button = Bar.querySelector("button");
+      Bar.style.width = "1000px";
+      Bar.style.zoom = 1;
+      var Natural = Button.getBoundingClientRect().height;
+      Bar.style.zoom = 0.25;
+      ZoomScales = Math.abs(Button.getBoundingClientRect().height - Natural / 4) < 1;
     }
     document.body.classList.toggle("side", Side);
     Bar.classList.toggle("brief", Brief);
