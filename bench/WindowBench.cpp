@@ -409,11 +409,12 @@ void RunPhases(pid_t Program, pid_t Floor, Figures* Out, Figures* FloorOut) {
   Measure(Program, Floor, 3, Out[HoldingC], FloorOut[HoldingC]);
   SendKeys("keyup c");
   Sleep(0.3);
-  // On to the last scene, the equal areas.
-  Started = Advance({ScreenKind::Orbit, 1}, {ScreenKind::Orbit, SceneCount});
-  MeasureOrbit(Program, Floor, SceneCount, Started, Out, FloorOut, Scene3, Retracing3);
+  // On to the scene that sweeps out its area.
+  const int Sweeping = SweepingScene();
+  Started = Advance({ScreenKind::Orbit, 1}, {ScreenKind::Orbit, Sweeping});
+  MeasureOrbit(Program, Floor, Sweeping, Started, Out, FloorOut, Scene3, Retracing3);
   Sleep(0.3);
-  Advance({ScreenKind::Orbit, SceneCount}, {ScreenKind::Credits, 0});
+  Advance({ScreenKind::Orbit, Sweeping}, {ScreenKind::Credits, 0});
   Sleep(1);
   Measure(Program, Floor, 4, Out[Credits], FloorOut[Credits]);
 }

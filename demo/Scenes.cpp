@@ -15,20 +15,24 @@ double StartSpeed;
 namespace {
 
 struct Scene {
+  const char* Name;
   const char* Caption[4];  // rows 8 to 11; unused rows are null
   double StartSpeed;
   bool SweptArea;  // a line from the Sun to the body at every step
 };
 
 constexpr Scene Scenes[] = {
-    {{"Planets move in elliptical orbits, with ", "the Sun at one of the focal points..."},
+    {"Ellipse",
+     {"Planets move in elliptical orbits, with ", "the Sun at one of the focal points..."},
      1.25,
      false},
-    {{"While planetary orbits are nearly circular,",
+    {"Comet",
+     {"While planetary orbits are nearly circular,",
       "comets often have highly elliptical orbits..."},
      1.325,
      false},
-    {{"The speed varies during each orbit,", "in such a way that a line drawn from",
+    {"Equal areas",
+     {"The speed varies during each orbit,", "in such a way that a line drawn from",
       "the Sun to the planet/comet sweeps out", "area at a constant rate...."},
      1.325,
      true},
@@ -72,6 +76,14 @@ void TraceOrbit(bool SweptArea) {
 const int SceneCount = static_cast<int>(std::size(Scenes));
 
 double SceneStartSpeed(int Scene) { return Scenes[Scene - 1].StartSpeed; }
+
+const char* SceneName(int Scene) { return Scenes[Scene - 1].Name; }
+
+int SweepingScene() {
+  int Found = 1;
+  while (!Scenes[Found - 1].SweptArea) ++Found;
+  return Found;
+}
 
 void RunScenes(int First) {
   for (SceneNumber = First; SceneNumber <= SceneCount; ++SceneNumber) {

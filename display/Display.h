@@ -18,6 +18,14 @@
 constexpr double MinSpeed = 0.1, MaxSpeed = 4;
 void SetSpeed(double Factor);
 
+// Defined by the program, for a front that shows where it is beside the picture
+// (the page's scene chooser, the name of a saved picture): its scenes' names (Scene
+// from 1 to SceneCount), and the screen on now: 0 the title, a scene's number from
+// its caption to its orbit's end, SceneCount + 1 the credits.
+extern const int SceneCount;
+const char* SceneName(int Scene);
+extern int SceneNumber;
+
 void ClearTextScreen();
 void SetGraphicsMode();
 

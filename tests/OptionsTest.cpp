@@ -2,10 +2,14 @@
 // what is wrong with a bad one.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Display.h"
 #include "Options.h"
+#include "Scenes.h"
 
 namespace {
 
@@ -99,6 +103,25 @@ TEST(OptionsTest, HelpListsTheOptionsAfterTheUsageLine) {
   EXPECT_EQ(Help.rfind(UsageLine() + "\n", 0), 0u);
   for (const char* Said : {"--scene N", "1 to 3", "--speed F", "0.1 to 4", "--help", "--version"})
     EXPECT_NE(Help.find(Said), std::string::npos) << Said;
+}
+
+// The manual page is written by hand: it must name the scenes and the bounds the
+// program has, and no other scene.
+TEST(OptionsTest, TheManualPageNamesTheProgramsScenesAndBounds) {
+  std::ifstream File(ORBITS_MANUAL_PAGE);
+  ASSERT_TRUE(File) << ORBITS_MANUAL_PAGE;
+  std::stringstream Text;
+  Text << File.rdbuf();
+  const std::string Page = Text.str();
+  auto Says = [&Page](const std::string& Words) { return Page.find(Words) != std::string::npos; };
+  for (int Scene = 1; Scene <= SceneCount; ++Scene)
+    EXPECT_TRUE(Says(".B Scene " + std::to_string(Scene) + ": " + SceneName(Scene) + "\n"))
+        << "scene " << Scene << ", " << SceneName(Scene);
+  EXPECT_FALSE(Says(".B Scene " + std::to_string(SceneCount + 1))) << "a scene the program lacks";
+  EXPECT_TRUE(Says("(1 to " + std::to_string(SceneCount) + ")")) << "--scene's bounds";
+  std::ostringstream Speeds;
+  Speeds << "from " << MinSpeed << " to " << MaxSpeed;
+  EXPECT_TRUE(Says(Speeds.str())) << "--speed's bounds, " << Speeds.str();
 }
 
 }  // namespace

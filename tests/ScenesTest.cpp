@@ -77,6 +77,8 @@ TEST_P(TrailMarkTest, MarkIsTheFourPixelsAroundTheBodysPixel) {
                  UnderLine += PixelAt(X, Y) == 12;
                }
                EXPECT_EQ(UnderLine, Lines ? 1 : 0);
+               // The tools take the scene the program names as sweeping its area.
+               EXPECT_EQ(UnderLine == 1, Case.Scene == SweepingScene());
                EXPECT_EQ(PixelAt(Case.X, Case.Y), Lines ? 12 : 0);
                // The wipe redrew the Sun; without lines nothing else is left.
                EXPECT_EQ(SunMismatch(), "");

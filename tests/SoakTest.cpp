@@ -198,14 +198,14 @@ void ExpectSteady(const SceneFigures& Figures, const char* Scene, long long Pass
 }
 
 TEST(SoakTest, LongRunsAllocateNothingRetraceTheFirstRevolutionAndKeepTheirEnergy) {
-  // Scene 1 and the last scene, the equal areas, run long; any between them ends at
-  // its first pass.
+  // Scene 1 and the scene that sweeps out its area run long; any other ends at its
+  // first pass.
   bool CreditsShown = false;
   std::vector<ScriptStep> Script = WholeRun([&](const PathStop& Where) -> std::vector<ScriptStep> {
     if (Where == PathStop{ScreenKind::Orbit, 1})
       return SceneSteps(Scene1, SceneStartSpeed(1), Scene1Passes);
-    if (Where == PathStop{ScreenKind::Orbit, SceneCount})
-      return SceneSteps(Scene3, SceneStartSpeed(SceneCount), Scene3Passes);
+    if (Where == PathStop{ScreenKind::Orbit, SweepingScene()})
+      return SceneSteps(Scene3, SceneStartSpeed(SweepingScene()), Scene3Passes);
     if (Where.Kind == ScreenKind::Credits)
       return {CallAfter(1, [&CreditsShown] { CreditsShown = SceneNumber == SceneCount + 1; })};
     return {};

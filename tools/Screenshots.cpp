@@ -28,8 +28,8 @@ ScriptStep SaveAfter(long long Polls, std::string Name) {
   });
 }
 
-// The title and the credits, and each orbit after one revolution; the last scene,
-// the equal areas, also a third of the way round, where a third of the time has
+// The title and the credits, and each orbit after one revolution; the scene that
+// sweeps out its area also a third of the way round, where a third of the time has
 // swept a third of the area.
 std::vector<ScriptStep> During(const PathStop& Where) {
   switch (Where.Kind) {
@@ -40,7 +40,7 @@ std::vector<ScriptStep> During(const PathStop& Where) {
   }
   const std::string Name = "scene-" + std::to_string(Where.Scene);
   const long long Revolution = FirstRevolutionEnds(SceneStartSpeed(Where.Scene), 1).at(0);
-  if (Where.Scene != SceneCount) return {SaveAfter(Revolution, Name)};
+  if (Where.Scene != SweepingScene()) return {SaveAfter(Revolution, Name)};
   const long long Third = (Revolution + 1) / 3;
   return {SaveAfter(Third, Name + "-third"), SaveAfter(Revolution - Third, Name)};
 }

@@ -1,7 +1,7 @@
 // The page's controls: the buttons that stand for keys (a held C repeats), a tap
 // on the picture, the keys help dialog and saving the picture. PageProgram.js
-// calls SetUpControls once the program has opened its picture, and StopRepeating
-// where a held button must let go.
+// calls SetUpControls once the program has opened its picture, StopRepeating
+// where a held button must let go, and PressPause for the page's pause key.
 (function (Page) {
   var Byid = Page.Byid;
 
@@ -38,19 +38,27 @@
     }, RepeatDelay);
   }
 
+  // The keys go to the picture; its focus ring shows only for the keyboard's focus.
+  Page.FocusPicture = function (ByPointer) {
+    Page.Canvas.classList.toggle("pointed", ByPointer);
+    Page.Canvas.focus({ preventScroll: true });
+  };
+
+  // While the program is paused, the Pause button goes on.
+  function Pressed(Button, Press) { return Button.getAttribute("aria-pressed") === "true" ? TapKey : Press; }
+  Page.PressPause = function () { Page.Give(Pressed(Byid("pause"), ButtonKeys.pause)); };
+
   // A pointer acts when it goes down, as a key does, and leaves the focus on the
   // picture so that the keyboard goes on working; the keyboard and screen readers
   // press a button by its click.
   function SetUpButton(Button, Press, Held) {
     var ByPointer = false;
-    // While the program is paused, the Pause button goes on.
-    function Pressed() { return Button.getAttribute("aria-pressed") === "true" ? TapKey : Press; }
     Button.addEventListener("pointerdown", function (Event) {
       if (Event.button > 0) return;
       Event.preventDefault();
       ByPointer = true;
-      Page.Canvas.focus({ preventScroll: true });
-      Page.Give(Pressed());
+      Page.FocusPicture(true);
+      Page.Give(Pressed(Button, Press));
       if (Held) {
         if (Button.setPointerCapture) Button.setPointerCapture(Event.pointerId);
         StartRepeating(Button, Press);
@@ -60,7 +68,7 @@
       Button.addEventListener(Name, StopRepeating);
     });
     Button.addEventListener("click", function (Event) {
-      if (!ByPointer || Event.detail === 0) Page.Give(Pressed());
+      if (!ByPointer || Event.detail === 0) Page.Give(Pressed(Button, Press));
       ByPointer = false;
     });
   }
@@ -84,6 +92,7 @@
     OutContext.putImageData(Pixels, 0, 0);
     var Name = "orbits-" + Page.Screen + ".png";
     Out.toBlob(function (Png) {
+      if (Page.Kept(Png, Name)) return;
       var Link = document.createElement("a");
       Link.download = Name;
       Link.href = URL.createObjectURL(Png);
@@ -99,7 +108,9 @@
     Opener.addEventListener("click", function () {
       StopRepeating();
       Dialog.showModal();
-      Byid("keys-close").focus();
+      // At its top, the heading in view, the focus on the dialog: Close is one Tab away.
+      Dialog.scrollTop = 0;
+      Dialog.focus({ preventScroll: true });
     });
     Byid("keys-close").addEventListener("click", function () { Dialog.close(); });
     Dialog.addEventListener("close", function () { Opener.focus(); });
@@ -113,9 +124,10 @@
     Canvas.addEventListener("pointerdown", function (Event) {
       if (Event.button > 0) return;
       Event.preventDefault();
-      Canvas.focus({ preventScroll: true });
+      Page.FocusPicture(true);
       Page.Give(TapKey);
     });
+    Canvas.addEventListener("blur", function () { Canvas.classList.remove("pointed"); });
     Canvas.addEventListener("contextmenu", NoMenu);
     for (var Name in ButtonKeys) {
       var Button = Byid(Name);

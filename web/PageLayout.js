@@ -6,16 +6,19 @@
   var Byid = Page.Byid;
 
   // The picture keeps its 4:3 shape and is as large as the window allows beside or
-  // below the controls. The controls take the largest size, up to their own, at
-  // which they fit beside or below the largest picture; where none fits, the
-  // picture gives up a little at a time, to a quarter. Each step is a share of the
-  // window and the least size of the controls is the same in device pixels at every
-  // zoom (9 CSS pixels at the scale the page was opened at), so that zooming in
-  // never makes the picture smaller: the controls get smaller instead, down to a
-  // compact row or column without the help line. The picture's size is a whole
-  // number of device pixels, so that the browser does not blur it.
-  var NaturalFont = 15, LeastFont = 0;
+  // below the controls. The controls keep their own size in CSS pixels, which the
+  // browser's zoom enlarges, and the picture gives up a little at a time for
+  // them, to three quarters of the window. Where even then they do not fit beside
+  // or below it (a window zoomed in far), the picture takes the window and the
+  // controls come below it, the page scrolling to them. Only a window narrower
+  // than the controls makes them smaller, as small as its width needs. The
+  // picture's size is a whole number of device pixels, so that the browser does
+  // not blur it.
+  var NaturalFont = 15;
   var Losses = [0, 0.04, 0.08, 0.12, 0.16, 0.2, 0.25];
+  // Kept free at the window's edges: engines round the controls' boxes apart by a
+  // pixel or two.
+  var Margin = 3;
 
   function Snap(Width, Height) {
     var Ratio = window.devicePixelRatio || 1;
@@ -25,88 +28,74 @@
     return { Width: Columns / Ratio, Height: Rows / Ratio };
   }
 
-  // The window's size in CSS pixels, fractions and all (at a zoom of 150 % it is
-  // rarely a whole number).
+  // The room the page has, in CSS pixels, fractions and all (at a zoom of 150 % it
+  // is rarely a whole number), less a scroll bar where it scrolls.
   function Window() {
-    var Box = document.documentElement.getBoundingClientRect();
-    return { Width: Box.width, Height: Box.height };
+    var Main = Page.Bar.parentNode, Box = Main.getBoundingClientRect();
+    return { Width: document.body.classList.contains("scrolls") ? Main.clientWidth : Box.width, Height: Box.height };
   }
 
-  // The controls at Font pixels below (or beside) a picture of Size: do they fit?
-  // They are scaled as a whole (zoom), so that every part of them keeps its
-  // proportions at any size; where the engine's zoom keeps text at a least size of
-  // its own (its boxes then come in unzoomed pixels, or its text does: WebKitGTK
-  // 2.52 keeps zoomed text at 9 pixels at least), by their font size instead, in
-  // which all their sizes are given.
-  var ZoomScales = null;
-  function Arrange(Side, Brief, Font, Size) {
-    // The zoom in whole 64ths, which every engine keeps as given (Firefox 140
-    // rounds any other to them).
-    var Bar = Page.Bar, Scale = Math.max(1, Math.floor(Font / NaturalFont * 64)) / 64, Whole = Window();
-    if (ZoomScales === null) {
-      // A button's height, in ems of its text, at a zoom that takes its text
-      // below 9 pixels.
-      var Button = Bar.querySelector("button");
-      Bar.style.width = "1000px";
-      Bar.style.zoom = 1;
-      var Natural = Button.getBoundingClientRect().height;
-      Bar.style.zoom = 0.25;
-      ZoomScales = Math.abs(Button.getBoundingClientRect().height - Natural / 4) < 1;
-    }
+  // The controls at Font pixels below (or beside) a picture of Size: do they fit,
+  // every part of them whole and inside the window? Scrolls: below the picture,
+  // however tall.
+  function Arrange(Side, Brief, Font, Size, Scrolls) {
+    var Bar = Page.Bar, Whole = Window();
     document.body.classList.toggle("side", Side);
     Bar.classList.toggle("brief", Brief);
-    Bar.style.zoom = ZoomScales ? Scale : 1;
-    Bar.style.fontSize = ZoomScales ? "" : Font + "px";
-    var Room = Side ? Whole.Width - Size.Width : Whole.Width;
+    Bar.style.fontSize = Font + "px";
+    var Room = (Side ? Whole.Width - Size.Width : Whole.Width) - 2 * Margin;
     if (Room < 1) return false;
-    Bar.style.width = (ZoomScales ? Room / Scale : Room) + "px";
+    Bar.style.width = Room + "px";
     var Box = Bar.getBoundingClientRect();
-    // Nor may the controls come out wider than their room, whatever the engine.
-    if (Box.width > Room + 0.01) return false;
-    if (Box.height > (Side ? Whole.Height : Whole.Height - Size.Height) + 0.01) return false;
-    return Array.prototype.every.call(Bar.querySelectorAll("button, label, p"), function (Element) {
+    var Tall = Side ? Whole.Height : Whole.Height - Size.Height;
+    if (Box.width > Room + 0.01 || (!Scrolls && Box.height > Tall - 2 * Margin + 0.01)) return false;
+    return Array.prototype.every.call(Bar.querySelectorAll("button, label, select, p"), function (Element) {
       var Part = Element.getBoundingClientRect();
-      return Part.width === 0 || (Part.left >= Box.left - 0.01 && Part.right <= Box.right + 0.01);
+      return Part.width === 0 || (Part.left >= Box.left - 0.01 && Part.right <= Box.right + 0.01 &&
+        Element.scrollWidth <= Element.clientWidth + 1);
     });
   }
 
-  function LargestFont(Side, Brief, Size, Least) {
-    if (Arrange(Side, Brief, NaturalFont, Size)) return NaturalFont;
-    if (!Arrange(Side, Brief, Least, Size)) return 0;
+  // The largest size up to their own at which the controls fit below a picture of
+  // Size, the page scrolling: at least Least pixels, where they fit at all.
+  function LargestFont(Size, Least) {
+    if (Arrange(false, false, NaturalFont, Size, true)) return NaturalFont;
     var Low = Least, High = NaturalFont;
-    for (var Step = 0; Step < 7; Step++) {
+    for (var Step = 0; Step < 9; Step++) {
       var Middle = (Low + High) / 2;
-      if (Arrange(Side, Brief, Middle, Size)) Low = Middle; else High = Middle;
+      if (Arrange(false, false, Middle, Size, true)) Low = Middle; else High = Middle;
     }
     return Low;
   }
 
+  // The controls at their own size beside or below a picture a share of the window
+  // smaller (the least share first), with the help line where it fits too.
+  function InView(Width, Height) {
+    for (var Index = 0; Index < Losses.length; Index++) {
+      var Shrunk = Snap(Width, Math.min(Height, Width * 3 / 4) * (1 - Losses[Index]));
+      var Ways = [[false, false], [true, false], [false, true], [true, true]];
+      for (var Way = 0; Way < Ways.length; Way++)
+        if (Arrange(Ways[Way][0], Ways[Way][1], NaturalFont, Shrunk, false))
+          return { Side: Ways[Way][0], Brief: Ways[Way][1], Font: NaturalFont, Size: Shrunk };
+    }
+    return null;
+  }
+
   function Layout() {
     if (!Page.Opened || Page.Stopped) return;
-    var Whole = Window(), Width = Whole.Width, Height = Whole.Height;
     var Full = FullElement() !== null;
     document.body.classList.toggle("full", Full);
-    var Size = Snap(Width, Height);
+    document.body.classList.remove("scrolls");
+    var Whole = Window(), Size = Snap(Whole.Width, Whole.Height);
     if (!Full) {
-      LeastFont = LeastFont || 9 * (window.devicePixelRatio || 1);
-      var Least = Math.min(NaturalFont, LeastFont / (window.devicePixelRatio || 1));
-      var Best = null;
-      // Where even the least size does not fit beside a picture a quarter smaller,
-      // whatever size fits it.
-      for (var Index = 0; Index <= Losses.length && !Best; Index++) {
-        if (Index === Losses.length) Least = Least / 16;
-        var Kept = 1 - Losses[Math.min(Index, Losses.length - 1)];
-        var Shrunk = Snap(Width, Math.min(Height, Width * 3 / 4) * Kept);
-        [[false, false], [true, false], [false, true], [true, true]].forEach(function (Way) {
-          var Font = LargestFont(Way[0], Way[1], Shrunk, Least);
-          // The help line is worth a little of the controls' size.
-          var Score = Font * (Way[1] ? 0.75 : 1);
-          if (Font > 0 && (!Best || Score > Best.Score))
-            Best = { Side: Way[0], Brief: Way[1], Font: Font, Score: Score, Size: Shrunk };
-        });
+      var Best = InView(Whole.Width, Whole.Height);
+      if (!Best) {
+        document.body.classList.add("scrolls");
+        Whole = Window();
+        Size = Snap(Whole.Width, Whole.Height);
+        Best = { Side: false, Brief: false, Size: Size, Font: LargestFont(Size, NaturalFont / 64) };
       }
-      if (!Best) Best = { Side: false, Brief: true, Font: Least, Size: Snap(Width * 0.75, Height * 0.75) };
-      Arrange(Best.Side, Best.Brief, Best.Font, Best.Size);
+      Arrange(Best.Side, Best.Brief, Best.Font, Best.Size, true);
       Size = Best.Size;
     }
     Page.Canvas.style.width = Size.Width + "px";
@@ -116,10 +105,12 @@
   // ---- Full screen: the whole document, which then shows the picture alone.
   function FullElement() { return document.fullscreenElement || document.webkitFullscreenElement || null; }
   function FullScreenAllowed() { return !!(document.fullscreenEnabled || document.webkitFullscreenEnabled); }
+  // The button, and the keys help's word on it, only where the page may go full screen.
+  function OfferFullScreen(Offered) { Byid("full").hidden = Byid("keys-full").hidden = !Offered; }
   function EnterFullScreen() {
     var Root = document.documentElement;
     var Asking = Root.requestFullscreen ? Root.requestFullscreen() : Root.webkitRequestFullscreen();
-    if (Asking && Asking.catch) Asking.catch(function () { Byid("full").hidden = true; Layout(); });
+    if (Asking && Asking.catch) Asking.catch(function () { OfferFullScreen(false); Layout(); });
     Page.Canvas.focus({ preventScroll: true });
   }
   function LeaveFullScreen() {
@@ -132,8 +123,22 @@
   }
 
 
+  // ---- Where the page may not download (a frame sandboxed without downloads, its
+  // origin opaque though it came from a server), the picture saved is shown for
+  // the browser's own Save image instead (true).
+  Page.Kept = function (Png, Name) {
+    if (self.origin !== "null" || !/^https?:$/.test(location.protocol)) return false;
+    var Dialog = Byid("kept"), Picture = Byid("kept-picture");
+    if (Picture.src) URL.revokeObjectURL(Picture.src);
+    Picture.title = Name;
+    Picture.src = URL.createObjectURL(Png);
+    Dialog.showModal();
+    return true;
+  };
+
   Page.SetUpLayout = function () {
-    Byid("full").hidden = !FullScreenAllowed();
+    Byid("kept-close").addEventListener("click", function () { Byid("kept").close(); });
+    OfferFullScreen(FullScreenAllowed());
     Byid("full").addEventListener("click", EnterFullScreen);
     Byid("exit").addEventListener("click", LeaveFullScreen);
     document.addEventListener("fullscreenchange", FullScreenChanged);

@@ -7,9 +7,8 @@
 var OrbitsPage = {
   // Packed for PageTakeKey, as display/front/web/WebFront.cpp reads them.
   KeyFlags: { Shift: 1, Ctrl: 2, Alt: 4, AltGraph: 8, Repeat: 16 },
-  SceneCount: 3,
   Parked: false,      // the page is hidden and the program waits until it is shown
-  Speeds: { Least: 0.1, Most: 4 },  // the program's own bounds (its --speed)
+  Facts: null,        // the program's scenes' names and its speed's bounds (PageAddress.js)
   Canvas: null,
   Context: null,
   Bar: null,          // the controls
@@ -30,8 +29,6 @@ var OrbitsPage = {
   var FrameGap = Infinity;  // the least time seen between two animation frames
   var SaidRow = 0;      // the row of the last line in Said
   var FirstPictureAt = 0;
-  var Orbits = 0;       // orbits begun so far
-  var SeenScreen = false;
 
   // The browser's own keys, which it keeps: reloading, full screen, the developer
   // tools, finding, the address bar, tabs, windows, zoom, back and forward, anything
@@ -103,6 +100,14 @@ var OrbitsPage = {
       Page.LeaveFullScreen();
       return;
     }
+    // The page's own pause key, which every keyboard has and browsers leave alone
+    // (AltGr comes with Ctrl, or without Alt).
+    if (Event.altKey && !Event.ctrlKey && !Event.metaKey && !Event.shiftKey && (Event.code === "KeyP" || Event.key === "p") &&
+        !Byid("keys").open) {
+      Event.preventDefault();
+      if (!Page.Stopped) Page.PressPause();
+      return;
+    }
     var OnButton = Target instanceof HTMLButtonElement && Page.Bar.contains(Target);
     if (OnButton && (Event.key === "Enter" || Event.key === " ")) return;
     if (!OnButton && [Page.Canvas, document.body, document.documentElement, document, window].indexOf(Target) < 0) return;
@@ -127,18 +132,32 @@ var OrbitsPage = {
   // Whatever the page shows gives way to one line: the end, or why the program
   // cannot go on.
   function ShowOnly(Text, Again) {
+    var Focused = document.hasFocus();
     Page.Stopped = true;
     Keys = [];
     Page.StopRepeating();
     ["picture", "bar", "exit"].forEach(function (Name) { var Element = Byid(Name); if (Element) Element.hidden = true; });
     if (Page.FullElement()) Page.LeaveFullScreen();
-    document.body.classList.remove("side");
+    document.body.classList.remove("side", "scrolls");
     var Button = Byid("again-end");
-    if (Button && Again) Button.hidden = false;
+    if (Button && Again) {
+      Button.hidden = false;
+      if (Focused) Button.focus();
+    }
     ["said", "news"].forEach(function (Name) { var Element = Byid(Name); if (Element) Element.textContent = ""; });
     Message = Message || Byid("message");
     if (Message) Message.textContent = Text;
   }
+
+  // Said once: cleared a few seconds later, so that a screen reader reading the
+  // page afterwards does not come upon it.
+  var Unsay = 0;
+  function Announce(Text) {
+    News.textContent = Text;
+    clearTimeout(Unsay);
+    Unsay = setTimeout(function () { News.textContent = ""; }, 4000);
+  }
+  Page.Announce = Announce;
 
   // ---- What the picture shows, for screen readers and for the saved picture's name.
   var SceneSentences = [
@@ -147,14 +166,14 @@ var OrbitsPage = {
     "Scene 3: a line from the Sun to the comet sweeps out equal areas in equal times, however fast the comet goes.",
   ];
 
-  function CurrentScene() { return Math.min(Page.SceneCount, (Page.Asked().Scene || 1) + Orbits - 1); }
-
-  function NextScreen(Text, Fresh) {
+  // The program says where it is: 0 the title, a scene's number, or past the last
+  // scene the credits; the scene chooser shows it.
+  function NextScreen(Text, Fresh, Screen) {
     if (/\*Break\*/.test(Text)) Page.Screen = "break";
-    else if (Fresh && SeenScreen && Page.Screen === "title") Page.Screen = "scene-1-caption";
-    else if (Fresh && /^scene-[0-9]+$/.test(Page.Screen))
-      Page.Screen = CurrentScene() < Page.SceneCount ? "scene-" + (CurrentScene() + 1) + "-caption" : "credits";
-    if (Fresh) SeenScreen = true;
+    if (!Fresh) return;
+    Page.ShowScreen(Screen);
+    if (Page.Screen === "break") return;
+    Page.Screen = Screen === 0 ? "title" : Screen > Page.Facts.Scenes.length ? "credits" : "scene-" + Screen + "-caption";
   }
 
   Object.assign(Page, {
@@ -169,8 +188,6 @@ var OrbitsPage = {
       var Context = Page.Context = Canvas && Canvas.getContext("2d", { alpha: false });
       if (!Context || !Page.Bar || !Said || !News || !Message) return 0;
       Page.Opened = true;
-      var Asked = Page.Asked();
-      Page.Screen = Asked.Scene ? "scene-" + Asked.Scene + "-caption" : "title";
       Canvas.width = Width;
       Canvas.height = Height;
       Image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Pixels, Width * Height * 4), Width, Height);
@@ -286,8 +303,8 @@ var OrbitsPage = {
 
     // The program's text, line by line, in a polite live region: a new screen
     // replaces the old one, text on the same row joins its line.
-    Printed: function (Row, Text, Fresh) {
-      NextScreen(Text, Fresh);
+    Printed: function (Row, Text, Fresh, Screen) {
+      NextScreen(Text, Fresh, Screen);
       if (Fresh) Said.textContent = "";
       if (!Fresh && Said.lastChild && Row === SaidRow) {
         Said.lastChild.textContent += Text;
@@ -301,12 +318,11 @@ var OrbitsPage = {
 
     // An orbit has begun: the caption is gone from the picture, and what it now
     // shows is said in one sentence instead.
-    Orbit: function () {
-      Orbits++;
-      Page.Screen = "scene-" + CurrentScene();
+    Orbit: function (Scene) {
+      Page.Screen = "scene-" + Scene;
       Said.textContent = "";
       var Line = document.createElement("p");
-      Line.textContent = SceneSentences[CurrentScene() - 1];
+      Line.textContent = SceneSentences[Scene - 1] || "Scene " + Scene + ": " + Page.Facts.Scenes[Scene - 1] + ".";
       Said.appendChild(Line);
     },
 
@@ -322,7 +338,7 @@ var OrbitsPage = {
     // hears it once.
     Paused: function (Paused) {
       Byid("pause").setAttribute("aria-pressed", Paused ? "true" : "false");
-      News.textContent = Paused ? "Paused: press any key or tap the picture to go on." : "Going on.";
+      Announce(Paused ? "Paused: press any key or tap the picture to go on." : "Going on.");
     },
 
     // The program could not start (Again false), or stopped on an error.

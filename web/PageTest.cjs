@@ -794,15 +794,86 @@ async function EmbeddedInFrame(Engine, Url, Errors) {
     Check(Scene !== null && (await WaitForPicture(Frame, CaptionIsUp, 10)) !== null &&
       (await Page.Evaluate(() => document.getElementById("answer").value)) === "abc x",
     "a click on the picture in the frame is a key and takes the keys: N goes to scene 2");
+    const Allowed = await KeysHelpText(Frame);
     const Refused = await OpenPage(Engine, `http://127.0.0.1:${Host.address().port}/refused`);
     await WaitFor(Refused, () => window.FrameLoaded || null, 20);
     const InRefused = await Refused.InFrame("iframe");
     Check((await WaitForPicture(InRefused, TitleIsUp, 20)) !== null && (await RectOf(InRefused, "full")) === null,
       "in a frame that does not allow full screen, the Full screen button is not shown");
+    const NotAllowed = await KeysHelpText(InRefused);
+    Check(/Full screen/.test(Allowed) && !/[Ff]ull screen/.test(NotAllowed),
+      "the keys help tells of full screen in a frame that allows it, and not in one that does not" +
+      (/[Ff]ull screen/.test(NotAllowed) ? ` ("${NotAllowed.match(/.*[Ff]ull screen.*/)[0]}")` : ""));
     await ClosePage(Refused, Errors);
   } finally {
     await ClosePage(Page, Errors);
     Host.close();
+  }
+}
+
+// In a frame sandboxed as learning sites embed it (scripts, and nothing else: no
+// downloads), Save picture shows the picture, 1280x960, for the browser's own Save
+// image, and its Close button closes it.
+async function SandboxedSave(Engine, Url, Errors) {
+  const Host = http.createServer((Request, Response) => {
+    Response.writeHead(200, { "Content-Type": "text/html" });
+    Response.end(`<!doctype html><title>Course page</title><link rel="icon" href="data:,">` +
+      `<iframe sandbox="allow-scripts" src="${Url}" width="900" height="600" style="border: 0"></iframe>`);
+  });
+  await new Promise((Resolve) => Host.listen(0, "127.0.0.1", Resolve));
+  const Page = await OpenPage(Engine, `http://127.0.0.1:${Host.address().port}/`);
+  try {
+    const Frame = await Page.InFrame("iframe");
+    if (!Check((await WaitForPicture(Frame, TitleIsUp, 20)) !== null, "in a sandboxed frame the title comes up")) return;
+    await Frame.Evaluate(() => document.getElementById("save").click());
+    const Kept = await WaitFor(Frame, () => {
+      const Dialog = document.getElementById("kept"), Picture = Dialog && Dialog.querySelector("img");
+      return Dialog && Dialog.open && Picture.complete && Picture.naturalWidth ? [Picture.naturalWidth, Picture.naturalHeight, Dialog.innerText] : null;
+    }, 10);
+    Check(Kept !== null && Kept[0] === 1280 && Kept[1] === 960 && /save/i.test(Kept[2]),
+      `in a frame that may not download, Save picture shows the picture to keep (${Kept ? `${Kept[0]}x${Kept[1]}` : "nothing"})`);
+    await Frame.Evaluate(() => document.getElementById("kept-close").click());
+    Check((await Frame.Evaluate(() => document.getElementById("kept").open)) === false, "its Close button closes it");
+  } finally {
+    await ClosePage(Page, Errors);
+    Host.close();
+  }
+}
+
+// What the keys help says, as shown: opened, read and closed again.
+const KeysHelpText = (Page) => Page.Evaluate(() => {
+  const Dialog = document.getElementById("keys");
+  Dialog.showModal();
+  const Text = Dialog.innerText;
+  Dialog.close();
+  return Text;
+});
+
+// The keys help opens at its top, the heading in view and the focus on the dialog
+// (or its first item), Close one Tab away, at every size: a laptop's, a small
+// one's, a phone's, and a laptop's at 200 %.
+async function KeysHelpAtTop(Engine, Url, Errors) {
+  for (const [Width, Height, Scale] of [[1280, 800, 1], [1024, 600, 1], [390, 844, 2], [640, 400, 2]]) {
+    const Page = await OpenPage(Engine, Url, { Width, Height, Scale });
+    const Where = `${Width}x${Height} CSS pixels of ${Scale}`;
+    if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, `keys help: the title comes up at ${Where}`)) return ClosePage(Page, Errors);
+    await Page.Click(...Centre(await LaidOutRectOf(Page, "keys-open")));
+    const Opened = await WaitFor(Page, () => {
+      const Dialog = document.getElementById("keys");
+      if (!Dialog.open) return null;
+      const Box = Dialog.getBoundingClientRect(), Heading = document.getElementById("keys-title").getBoundingClientRect();
+      const First = Dialog.querySelector("button, a[href], [tabindex]:not([tabindex='-1'])");
+      return { Top: Dialog.scrollTop, Focus: document.activeElement === Dialog ? "the dialog" : document.activeElement === First ? "its first item" : document.activeElement.id || document.activeElement.tagName,
+        HeadingShown: Heading.top >= Math.max(0, Box.top) - 0.5 && Heading.bottom <= Math.min(innerHeight, Box.bottom) + 0.5 };
+    }, 5);
+    Check(Opened !== null && Opened.Top === 0 && Opened.HeadingShown && /^(the dialog|its first item)$/.test(Opened.Focus),
+      `at ${Where} the keys help opens at its top, its heading in view, the focus on ${Opened && Opened.Focus} (scrolled ${Opened && Opened.Top} px)`);
+    await Page.Press("Tab");
+    const Next = await Page.Evaluate(() => document.activeElement.id);
+    await Page.Press("Escape");
+    const Back = await WaitFor(Page, () => (!document.getElementById("keys").open ? document.activeElement.id : null), 5);
+    Check(Next === "keys-close" && Back === "keys-open", `at ${Where} Close is one Tab away (${Next}), and Escape closes it, the focus back on Keys (${Back})`);
+    await ClosePage(Page, Errors);
   }
 }
 
@@ -858,6 +929,45 @@ async function AccessibilityTree(Engine, Url, Errors) {
   await ClosePage(Page, Errors);
 }
 
+// Every screen from the title to the credits by the keyboard: what a screen
+// reader hears when each orbit starts (one sentence on that scene's orbit), and
+// the name the saved picture gets on each screen.
+async function EveryScene(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url);
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "every scene: the title comes up")) return ClosePage(Page, Errors);
+  await Page.Evaluate(() => {
+    HTMLAnchorElement.prototype.click = function () { if (this.download) window.OrbitsSaved = this.download; };
+  });
+  // The name Save picture gives now.
+  const SavedName = async () => {
+    await Page.Evaluate(() => { window.OrbitsSaved = null; document.getElementById("save").click(); });
+    return WaitFor(Page, () => window.OrbitsSaved, 5);
+  };
+  const Sentences = [/planet.*ellipse.*Sun/, /comet.*long.*ellipse/, /equal areas in equal times/];
+  const Names = [["title", await SavedName()]];
+  const Heard = [];
+  for (let Scene = 1; Scene <= Sentences.length; Scene++) {
+    await Page.Press(Scene === 1 ? "x" : "n");
+    if (!Check((await WaitForPicture(Page, CaptionIsUp, 10)) !== null, `every scene: the caption of scene ${Scene} comes up`)) return ClosePage(Page, Errors);
+    Names.push([`scene-${Scene}-caption`, await SavedName()]);
+    await Page.Press("x");
+    const Said = await WaitFor(Page, (Pattern) => {
+      const Text = document.getElementById("said").textContent;
+      return new RegExp(Pattern).test(Text) ? Text : null;
+    }, 10, Sentences[Scene - 1].source);
+    const Lines = Said === null ? 0 : Said.split(/\.\s|\.$/).filter((Line) => Line.trim()).length;
+    Heard.push(Said !== null && Lines === 1 && !Sentences.some((Other, I) => I !== Scene - 1 && Other.test(Said)) ? "" : `scene ${Scene}: "${Said}"`);
+    Names.push([`scene-${Scene}`, await SavedName()]);
+  }
+  await Page.Press("n");
+  if (Check((await WaitForPicture(Page, CreditsAreUp, 10)) !== null, "every scene: the credits come up")) Names.push(["credits", await SavedName()]);
+  Check(Heard.every((Fault) => Fault === ""), `when each scene's orbit starts, the live region says in one sentence what that orbit shows${Heard.filter(Boolean).map((F) => ` (${F})`).join("")}`);
+  const Wrong = Names.filter(([Screen, Name]) => Name !== `orbits-${Screen}.png`);
+  Check(Wrong.length === 0, `the saved picture is named after each screen, orbits-title.png to orbits-credits.png` +
+    `${Wrong.map(([Screen, Name]) => ` (on ${Screen}: ${Name})`).join("")}`);
+  await ClosePage(Page, Errors);
+}
+
 // ---- Every size and zoom, printing
 
 // Window sizes in device pixels, portrait and landscape, phone to 4K, and browser
@@ -884,8 +994,11 @@ const LayOut = (Page, Cases) => Page.Evaluate(async (Cases) => {
     const Bar = Document.getElementById("bar");
     const Scale = (Number(Bar.style.zoom) || 1) * (parseFloat(Bar.style.fontSize) || 15) / 15;
     const Controls = [...Document.querySelectorAll("#bar button, #bar select, #bar p, #exit")]
-      .filter((Element) => Element.getClientRects().length > 0).map((Element) => Object.assign(Box(Element), { Name: Element.id || Element.textContent }));
-    Rows.push({ Width, Height, Zoom, Window: Box(Document.documentElement),
+      .filter((Element) => Element.getClientRects().length > 0).map((Element) => Object.assign(Box(Element), { Name: Element.id || Element.textContent,
+        Whole: Element.tagName === "P" || Element.scrollWidth <= Element.clientWidth + 1 }));
+    const Main = Document.querySelector("main");
+    Rows.push({ Width, Height, Zoom, Window: Box(Document.documentElement), Scrolls: Main.scrollHeight > Main.clientHeight + 1,
+      Extent: Main.scrollHeight, Across: Main.clientWidth,
       Picture: Box(Document.getElementById("picture")), Controls, Scale,
       Side: Document.body.classList.contains("side"), Brief: Document.getElementById("bar").classList.contains("brief") });
   }
@@ -900,53 +1013,69 @@ async function LayoutAtSizes(Engine, Url, Errors) {
   }, 20);
   if (!Check(Up !== null, "sizes: the page starts in a frame")) return ClosePage(Page, Errors);
   const Rows = await LayOut(Page, Windows.flatMap(([Width, Height]) => Zooms.map((Zoom) => [Width, Height, Zoom])));
-  const Faults = { Outside: [], Small: [], Shape: [], Smaller: [] };
+  const Faults = { Outside: [], Small: [], Shape: [], Zoomed: [] };
   const Lines = [];
-  let Before = null;
+  let Base = null;
   for (const Row of Rows) {
     const { Picture, Window, Zoom } = Row;
     const Case = `${Row.Width}x${Row.Height} at ${Zoom * 100} %`;
     const Width = Picture.Right - Picture.Left, Height = Picture.Bottom - Picture.Top;
-    const Largest = Math.min(Window.Right, Window.Bottom * 4 / 3);
-    const Out = Row.Controls.find((C) => !Inside(C, Window) || Overlaps(C, Picture));
+    const Largest = Math.min(Row.Across, Window.Bottom * 4 / 3);
+    // A pixel clear of the window's edges, which engines round apart by one or two;
+    // where the page scrolls, below the picture, reached by scrolling down.
+    const Page = { Left: Window.Left + 1.5, Top: Window.Top + 1.5, Right: Window.Right - 1.5, Bottom: (Row.Scrolls ? Row.Extent : Window.Bottom) - 1.5 };
+    const Out = Row.Controls.find((C) => !Inside(C, Page) || Overlaps(C, Picture) || !C.Whole);
     if (!Inside(Picture, Window) || Out)
-      Faults.Outside.push(`${Case}${Out ? ` (${Out.Name.slice(0, 12)} at ${[Out.Left, Out.Top, Out.Right, Out.Bottom].map(Math.round).join(",")})` : ""}`);
+      Faults.Outside.push(`${Case}${Out ? ` (${Out.Name.slice(0, 12)} at ${[Out.Left, Out.Top, Out.Right, Out.Bottom].map(Math.round).join(",")}` +
+        `${Out.Whole ? "" : ", cut short"})` : ""}`);
     if (Width < 0.75 * Largest - 0.5) Faults.Small.push(`${Case} (${Width.toFixed(1)} of ${Largest.toFixed(1)})`);
     if (Math.abs(Width - Height * 4 / 3) > 1.5 / Zoom + 0.01) Faults.Shape.push(`${Case} (${Width.toFixed(1)}x${Height.toFixed(1)})`);
-    // In device pixels, against the same window at the zoom before.
-    if (Before && Before.Width === Row.Width && Before.Height === Row.Height && Width * Zoom < Before.Device - 2)
-      Faults.Smaller.push(`${Case} (${Math.round(Width * Zoom)}, ${Math.round(Before.Device)} before)`);
-    Before = { Width: Row.Width, Height: Row.Height, Device: Width * Zoom };
+    // Zoomed in, against the same window at 100 %: the controls Zoom times their
+    // size in device pixels (the same in CSS pixels), the picture at least 70 % of
+    // its own, wherever the zoomed window is at least 320 CSS pixels across.
+    if (Zoom === 1) Base = Row;
+    else if (Base && Base.Width === Row.Width && Base.Height === Row.Height && Row.Width / Zoom >= 320) {
+      const BaseWidth = Base.Picture.Right - Base.Picture.Left;
+      if (Row.Scale < Base.Scale - 0.005 || Width * Zoom < 0.7 * BaseWidth - 1)
+        Faults.Zoomed.push(`${Case} (controls ${Math.round(100 * Row.Scale * Zoom)} %, picture ${Math.round(100 * Width * Zoom / BaseWidth)} % of 100 %'s)`);
+    }
     Lines.push(`${Case.padEnd(20)} picture ${Math.round(Width * Zoom)}x${Math.round(Height * Zoom)} device pixels, ` +
       `${Math.round(100 * Width / Largest)} % of the largest; controls ${Row.Side ? "beside" : "below"} at ${(Row.Scale * Zoom * 100).toFixed(0)} % of their size` +
-      `${Row.Brief ? ", no help line" : ""}`);
+      `${Row.Brief ? ", no help line" : ""}${Row.Scrolls ? ", the page scrolling to them" : ""}`);
   }
   fs.writeFileSync(path.join(ShotsDir, Current.Name, "sizes.txt"), Lines.join("\n") + "\n");
   const Said = (List) => (List.length ? `: ${List.slice(0, 6).join(", ")}${List.length > 6 ? ` and ${List.length - 6} more` : ""}` : "");
-  Check(Faults.Outside.length === 0, `sizes: at all ${Rows.length} sizes and zooms the picture and every control lie inside the window, off the picture${Said(Faults.Outside)}`);
+  Check(Faults.Outside.length === 0, `sizes: at all ${Rows.length} sizes and zooms the picture and every control lie inside the window (the controls 1 px clear of its edges), whole and off the picture${Said(Faults.Outside)}`);
   Check(Faults.Shape.length === 0, `sizes: the picture is 4:3 at every size${Said(Faults.Shape)}`);
   Check(Faults.Small.length === 0, `sizes: the picture is at least three quarters of the largest 4:3 box that fits${Said(Faults.Small)}`);
-  Check(Faults.Smaller.length === 0, `sizes: zooming in never makes the picture smaller${Said(Faults.Smaller)} (see sizes.txt)`);
+  Check(Faults.Zoomed.length === 0, "sizes: zoomed in (to 400 % where the window stays 320 CSS pixels across), the controls grow with the zoom " +
+    `and the picture keeps at least 70 % of its size at 100 %${Said(Faults.Zoomed)} (see sizes.txt)`);
 
-  // Printed on an A4 page (794 CSS pixels across): the picture alone, whole and
-  // 4:3, across the page. The print style is made the page's own for the while.
-  const Printed = await Page.Evaluate(async () => {
-    const Frame = document.getElementById("frame"), Inner = Frame.contentWindow, Document = Inner.document;
-    Inner.devicePixelRatio = 1;
-    Frame.style.width = "794px";
-    Frame.style.height = "1123px";
-    const Rules = [...Document.styleSheets].flatMap((Sheet) => [...Sheet.cssRules]).filter((Rule) => Rule.media && Rule.media.mediaText === "print");
-    Rules.forEach((Rule) => { Rule.media.mediaText = "all"; });
-    await new Promise((Resolve) => requestAnimationFrame(Resolve));
-    const R = Document.getElementById("picture").getBoundingClientRect();
-    const Shown = [...Document.querySelectorAll("button, select, p, dialog")].filter((Element) => Element.getClientRects().length > 0 && Element.textContent.trim());
-    Rules.forEach((Rule) => { Rule.media.mediaText = "print"; });
-    return { Rules: Rules.length, Left: R.left, Right: R.right, Width: R.width, Height: R.height, Shown: Shown.map((Element) => Element.id || Element.tagName) };
-  });
-  Check(Printed.Rules > 0 && Printed.Left >= -0.5 && Printed.Right <= 794.5 && Printed.Width >= 790 &&
-    Math.abs(Printed.Width - Printed.Height * 4 / 3) < 1 && Printed.Shown.length === 0,
-  `printed, the picture alone lies across the page, whole and 4:3 (${Printed.Left.toFixed(0)} to ${Printed.Right.toFixed(0)} of 794, ` +
-    `${Printed.Width.toFixed(0)}x${Printed.Height.toFixed(0)}${Printed.Shown.length ? `; also ${Printed.Shown.join(", ")}` : ""})`);
+  // Printed on an A4 sheet, upright (794 CSS pixels across) and sideways: the
+  // picture alone, whole and 4:3, as large as the sheet takes it. The print style
+  // is made the page's own for the while.
+  for (const [SheetWidth, SheetHeight] of [[794, 1123], [1123, 794]]) {
+    const Printed = await Page.Evaluate(async (SheetWidth, SheetHeight) => {
+      const Frame = document.getElementById("frame"), Inner = Frame.contentWindow, Document = Inner.document;
+      Inner.devicePixelRatio = 1;
+      Frame.style.width = SheetWidth + "px";
+      Frame.style.height = SheetHeight + "px";
+      const Rules = [...Document.styleSheets].flatMap((Sheet) => [...Sheet.cssRules]).filter((Rule) => Rule.media && Rule.media.mediaText === "print");
+      Rules.forEach((Rule) => { Rule.media.mediaText = "all"; });
+      await new Promise((Resolve) => requestAnimationFrame(Resolve));
+      const R = Document.getElementById("picture").getBoundingClientRect();
+      const Shown = [...Document.querySelectorAll("button, select, p, dialog")].filter((Element) => Element.getClientRects().length > 0 && Element.textContent.trim());
+      Rules.forEach((Rule) => { Rule.media.mediaText = "print"; });
+      return { Rules: Rules.length, Left: R.left, Right: R.right, Top: R.top, Bottom: R.bottom, Width: R.width, Height: R.height,
+        Shown: Shown.map((Element) => Element.id || Element.tagName) };
+    }, SheetWidth, SheetHeight);
+    const Largest = Math.min(SheetWidth, SheetHeight * 4 / 3);
+    Check(Printed.Rules > 0 && Printed.Left >= -0.5 && Printed.Right <= SheetWidth + 0.5 && Printed.Top >= -0.5 && Printed.Bottom <= SheetHeight + 0.5 &&
+      Printed.Width >= 0.95 * Largest && Math.abs(Printed.Width - Printed.Height * 4 / 3) < 1 && Printed.Shown.length === 0,
+    `printed ${SheetWidth < SheetHeight ? "upright" : "sideways"}, the picture alone lies on the sheet, whole, 4:3 and large ` +
+      `(${Printed.Left.toFixed(0)} to ${Printed.Right.toFixed(0)} of ${SheetWidth}, ${Printed.Width.toFixed(0)}x${Printed.Height.toFixed(0)}` +
+      `${Printed.Shown.length ? `; also ${Printed.Shown.join(", ")}` : ""})`);
+  }
   await ClosePage(Page, Errors);
 
   // As users see it: a few windows in the engine's own screenshots.
@@ -956,6 +1085,42 @@ async function LayoutAtSizes(Engine, Url, Errors) {
       await Screenshot(Shot, `sizes-${Width}x${Height}-${Scale}`, [], []);
     await ClosePage(Shot, Errors);
   }
+}
+
+// A PDF's text with its compressed streams inflated, where the objects that
+// count its pages may be.
+function PdfText(Pdf) {
+  const Zlib = require("zlib");
+  const Parts = [Pdf.toString("latin1")];
+  for (let At = Pdf.indexOf("stream"); At >= 0; At = Pdf.indexOf("stream", At + 6)) {
+    const Start = At + (Pdf[At + 6] === 0x0d ? 8 : 7), End = Pdf.indexOf("endstream", Start);
+    if (End < 0) break;
+    try {
+      Parts.push(Zlib.inflateSync(Pdf.subarray(Start, End)).toString("latin1"));
+    } catch (_) {}
+    At = End;
+  }
+  return Parts.join("\n");
+}
+
+// Printed on A4 and Letter, upright and sideways: one sheet each, with the
+// picture on it. The sheets are counted in the PDF the engine makes.
+async function PrintsOnOnePage(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url);
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "print: the title comes up")) return ClosePage(Page, Errors);
+  for (const Format of ["A4", "Letter"])
+    for (const Landscape of [false, true]) {
+      let Pdf;
+      try {
+        Pdf = PdfText(await Page.Print({ Format, Landscape }));
+      } catch (Error) {
+        Engine.Notes.add(`its driver does not print (${String(Error.message || Error).split("\n")[0].slice(0, 80)}): printing is checked in the page's print style only`);
+        return ClosePage(Page, Errors);
+      }
+      const Count = (Pdf.match(/\/Type\s*\/Page\b/g) || []).length;
+      Check(Count === 1 && /\/Subtype\s*\/Image/.test(Pdf), `printed on ${Format} ${Landscape ? "sideways" : "upright"}, the picture comes on one sheet (${Count})`);
+    }
+  await ClosePage(Page, Errors);
 }
 
 // ---- The controls around the picture at a laptop's size
@@ -1007,7 +1172,7 @@ async function PageControls(Engine, Url, Errors) {
     return Dialog.open && Dialog.contains(document.activeElement) ? Dialog.innerText : null;
   }, 5);
   if (Check(KeysText !== null, "the Keys button opens the keys help, the focus in it")) {
-    const Ways = [/any key/i, /tap/i, /\bN\b.*Next/, /hold.*\bC\b.*Clear/i, /Pause.*key.*Num Lock.*Pause button/, /Break.*End button/,
+    const Ways = [/any key/i, /tap/i, /\bN\b.*Next/, /hold.*\bC\b.*Clear/i, /Pause Alt\+P.*Pause button.*Pause key.*Num Lock/, /Break.*End button/,
       /Scene chooser/, /Speed chooser/, /#scene=/, /#speed=/, /Full screen/, /Save picture/, /MIT licence/];
     const Missing = Ways.filter((Way) => !Way.test(KeysText.replace(/\s+/g, " ")));
     Check(Missing.length === 0, `the keys help lists every way to do each action, and the licence${Missing.length ? ` (not ${Missing.join(" ")})` : ""}`);
@@ -1037,6 +1202,9 @@ async function PageControls(Engine, Url, Errors) {
   await Page.Press("x");
   const GoneOn = await WaitFor(Page, () => { const Text = document.getElementById("news").textContent; return /Going on/.test(Text) ? Text : null; }, 5);
   Check(/Paused/.test(Paused || "") && GoneOn !== null, `the Pause key's pause is said ("${Paused}"), and the going on ("${GoneOn}")`);
+  // Once said, cleared: a screen reader reading the page later does not find it.
+  const Cleared = await WaitFor(Page, () => (document.getElementById("news").textContent === "" ? performance.now() : null), 10);
+  Check(Cleared !== null, "a few seconds after it is said, the going on is cleared from the live region");
 
   // Save picture, paused so that the picture stays as it is: 1280x960, each pixel
   // the picture's pixel under it, named after the screen.
@@ -1108,6 +1276,7 @@ async function PageControls(Engine, Url, Errors) {
         Math.round(document.getElementById("picture").getBoundingClientRect().height) === 800 ? true : null), 5);
       const Back = await CheckHelpAndButtons(Page, "back from full screen");
       Check(!(await IsFull()) && Math.round(Back.Picture.Bottom - Back.Picture.Top) === 800, "back from full screen, the page is as it was");
+      Check((await RectOf(Page, "exit")) === null, "back from full screen, the Exit full screen button is gone");
     }
   }
 
@@ -1208,6 +1377,210 @@ async function StartAndSpeed(Engine, Url, Errors) {
   Check(OnDisk !== null && AgainBox !== null && Again !== null && Title !== null,
     "from a disk, #scene=2 starts at scene 2, Start again starts there again, and the title chosen starts at the title");
   await ClosePage(Disk, Errors);
+}
+
+// ---- The choosers by what they say, the page's pause key, and where the focus goes
+
+// A chooser's options as the user reads them, and the one it shows.
+const ChooserOf = (Page, Id) => Page.Evaluate((Id) => {
+  const Chooser = document.getElementById(Id);
+  return { Texts: [...Chooser.options].map((O) => O.textContent), Values: [...Chooser.options].map((O) => Number(O.value)),
+    Shown: Chooser.selectedOptions[0] ? Chooser.selectedOptions[0].textContent : "" };
+}, Id);
+// A pick by its label, as a mouse or a finger makes it from the open list: a pointer
+// goes down on the chooser, then the choice changes (once the look into the page is
+// over: it may load the page afresh).
+const PickByLabel = (Page, Id, Label) => Page.Evaluate((Id, Label) => {
+  const Chooser = document.getElementById(Id);
+  const Option = [...Chooser.options].find((O) => O.textContent === Label);
+  if (!Option) return false;
+  Chooser.focus();
+  Chooser.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, pointerType: "mouse", isPrimary: true }));
+  Chooser.value = Option.value;
+  setTimeout(() => Chooser.dispatchEvent(new Event("change", { bubbles: true })), 0);
+  return true;
+}, Id, Label);
+const SaidMatches = (Page, Pattern, Seconds = 10) => WaitFor(Page, (Source) =>
+  (new RegExp(Source).test(document.getElementById("said").textContent) ? true : null), Seconds, Pattern.source);
+const FocusedId = (Page) => Page.Evaluate(() => (document.activeElement ? document.activeElement.id : ""));
+// What each scene's option says, and what its caption says.
+const SceneLabels = [["1 Ellipse", /Planets move in elliptical/], ["2 Comet", /comets often/], ["3 Equal areas", /sweeps out/]];
+
+async function ChoosersAndFocus(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url, { Width: 1280, Height: 800 });
+  const Click = async (Id) => Page.Click(...Centre(await LaidOutRectOf(Page, Id)));
+  if (!Check((await WaitForPicture(Page, TitleIsUp, 20)) !== null, "choosers: the title comes up")) return ClosePage(Page, Errors);
+  const Ring = () => Page.Evaluate(() => getComputedStyle(document.getElementById("picture")).outlineStyle);
+
+  // The scene chooser follows the program from screen to screen, and starts nothing.
+  await Page.Evaluate(() => { window.OrbitsMark = 1; });
+  const Shown = [(await ChooserOf(Page, "scene")).Shown];
+  await Click("picture");
+  const Clicked = [await FocusedId(Page), await Ring()];
+  const Steps = [["x", /Scene 1:/]];
+  for (const [Label, Caption] of SceneLabels.slice(1)) Steps.push(["n", Caption], ["x", new RegExp(`Scene ${Label[0]}:`)]);
+  await SaidMatches(Page, SceneLabels[0][1]);
+  Shown.push((await ChooserOf(Page, "scene")).Shown);
+  for (const [Key, Then] of [...Steps, ["n", /The book/]]) {
+    await Page.Press(Key);
+    await SaidMatches(Page, Then);
+    Shown.push((await ChooserOf(Page, "scene")).Shown);
+  }
+  const Expected = ["Title", ...SceneLabels.flatMap(([Label]) => [Label, Label]), "Credits"];
+  Check(Shown.join() === Expected.join() && await Page.Evaluate(() => window.OrbitsMark === 1),
+    `the Scene chooser shows the screen on now, starting nothing: ${Shown.join(", ")}`);
+  Check(Clicked[0] === "picture" && Clicked[1] === "none", `a click on the picture gives it the focus without the keyboard's ring (${Clicked.join(", ")})`);
+  await Page.Press("x");
+  await WaitForMessage(Page);
+  const AtEnd = await FocusedId(Page);
+  Check(AtEnd === "again-end", `when the program ends the focus is on Start again (${AtEnd})`);
+  await ClosePage(Page, Errors);
+
+  // The keyboard on the closed scene chooser moves its choice; Enter starts there,
+  // the focus where the user put it.
+  const Keys = await OpenPage(Engine, Url, { Width: 1280, Height: 800 });
+  await WaitForPicture(Keys, TitleIsUp, 20);
+  await Keys.Evaluate(() => { window.OrbitsMark = 1; document.getElementById("scene").focus(); });
+  for (let I = 0; I < 3; I++) await Keys.Press("ArrowDown");
+  await Sleep(500);
+  const Moved = await Keys.Evaluate(() => [document.getElementById("scene").selectedOptions[0].textContent, window.OrbitsMark, document.activeElement.id]);
+  Check(Moved.join() === "3 Equal areas,1,scene" && TitleIsUp(await ReadPicture(Keys)),
+    `three arrow keys on the closed Scene chooser move its choice to "3 Equal areas", starting nothing, the focus staying (${Moved.join(", ")})`);
+  await Keys.Press("Enter");
+  const Entered = await AcrossReload(() => WaitFor(Keys, () => (/sweeps out/.test(document.getElementById("said").textContent) ?
+    [location.hash, document.activeElement.id].join() : null), 1));
+  Check(Entered === "#scene=3,scene", `Enter on it starts at scene 3's caption, the focus on the chooser (${Entered})`);
+  // Leaving it with a new choice starts there too, the focus where it went.
+  await Keys.Press("ArrowUp");
+  await Keys.Press("Tab");
+  const Left = await AcrossReload(() => WaitFor(Keys, () => (/comets often/.test(document.getElementById("said").textContent) ?
+    [location.hash, document.activeElement.id].join() : null), 1));
+  Check(Left === "#scene=2,speed", `Tab from it with a new choice starts at scene 2's caption, the focus on the Speed chooser (${Left})`);
+  // Tab reaches the picture with its ring.
+  await Keys.Evaluate(() => document.getElementById("picture").focus());
+  await Keys.Evaluate(() => document.activeElement.blur());
+  await Keys.Press("Tab");
+  if ((await FocusedId(Keys)) !== "picture") await Keys.Press("Shift+Tab");
+  const Tabbed = [await FocusedId(Keys), await Keys.Evaluate(() => getComputedStyle(document.getElementById("picture")).outlineStyle)];
+  Check(Tabbed.join() === "picture,solid", `the keyboard's focus on the picture has its ring (${Tabbed.join(", ")})`);
+  await ClosePage(Keys, Errors);
+
+  // After a pick with the pointer, the keys are the program's; by keyboard the
+  // focus stays. The page's pause key pauses and goes on, and never reaches the program.
+  const Pick = await OpenPage(Engine, Url + "#scene=1", { Width: 1280, Height: 800 });
+  await SaidMatches(Pick, SceneLabels[0][1], 20);
+  await Pick.Press("x");
+  await SaidMatches(Pick, /Scene 1:/);
+  await PickByLabel(Pick, "speed", "\u00bd\u00d7");
+  const Picked = await WaitFor(Pick, () => (/speed=0.5/.test(location.hash) ? document.activeElement.id : null), 5);
+  await Pick.Press("n");
+  const Next = await SaidMatches(Pick, /comets often/, 5);
+  Check(Picked === "picture" && Next !== null, `after a pick from the Speed chooser with the mouse the focus is on the picture (${Picked}) and N goes to the program`);
+  await Pick.Press("x");
+  await SaidMatches(Pick, /Scene 2:/);
+  await Pick.Evaluate(() => document.getElementById("speed").focus());
+  await Pick.Press("ArrowDown");
+  const Stays = await WaitFor(Pick, () => (location.hash === "#scene=1" ? [document.activeElement.id, location.hash].join() : null), 5);
+  Check(Stays === "speed,#scene=1", `by keyboard the Speed chooser takes the next speed and keeps the focus (${Stays})`);
+  await Pick.Evaluate(() => document.getElementById("picture").focus());
+  const Pressed = () => Pick.Evaluate(() => document.getElementById("pause").getAttribute("aria-pressed"));
+  await Pick.Press("Alt+p");
+  await Sleep(400);
+  const Paused = [await Pressed(), ...(await SleepsFor(Pick, 300) ? ["still"] : ["running"])];
+  await Pick.Press("Alt+p");
+  const GoneOn = await WaitFor(Pick, () => (document.getElementById("pause").getAttribute("aria-pressed") === "false" ? true : null), 5);
+  Check(Paused.join() === "true,still" && GoneOn, `Alt+P pauses as the Pause button does (${Paused.join(", ")}), and goes on`);
+  await PickByLabel(Pick, "scene", "3 Equal areas");
+  const Again = await AcrossReload(() => WaitFor(Pick, () => (/sweeps out/.test(document.getElementById("said").textContent) ?
+    [location.hash, document.activeElement.id, getComputedStyle(document.activeElement).outlineStyle].join() : null), 1));
+  await Pick.Press("Space");
+  const Began = await SaidMatches(Pick, /Scene 3:/, 5);
+  Check(Again === "#scene=3,picture,none" && Began !== null,
+    `a pick from the Scene chooser with the mouse starts there, the focus on the picture (${Again}), and Space goes to the program`);
+  await ClosePage(Pick, Errors);
+}
+
+// What each chooser says is what it does; starting again and the address.
+async function LabelsAndAddress(Engine, Url, Errors) {
+  const Page = await OpenPage(Engine, Url + "#scene=1", { Width: 1280, Height: 800 });
+  const Notice = () => Page.Evaluate(() => { const N = document.getElementById("notice"); return N.hidden ? "" : N.textContent; });
+  const AddressNow = async () => [await Page.Evaluate(() => location.hash), await Notice(), (await ChooserOf(Page, "speed")).Shown].join();
+  // A link ending in #scene=1 starts at scene 1's caption.
+  const First = await SaidMatches(Page, SceneLabels[0][1], 20);
+  Check(First !== null && !TitleIsUp(await ReadPicture(Page)), "#scene=1 starts at scene 1's caption");
+  const Scenes = await ChooserOf(Page, "scene");
+  Check(Scenes.Texts.join() === ["Title", ...SceneLabels.map(([Label]) => Label), "Credits"].join(), `the Scene chooser lists ${Scenes.Texts.join(", ")}`);
+  // Each speed by its label, measured in scene 2's orbit (its passes the cheapest
+  // of a revolution long enough), each try from a wipe, so that every pass draws
+  // what was not there (with nothing new to show the program runs ahead of its
+  // clock, and sleeps it off). A busy machine can cost a try some passes.
+  for (const [Key, Then] of [["x", /Scene 1:/], ["n", /comets/], ["x", /Scene 2:/]]) {
+    await Page.Press(Key);
+    await SaidMatches(Page, Then);
+  }
+  const Rates = [];
+  for (const [Label, Factor] of [["\u00bc\u00d7", 0.25], ["\u00bd\u00d7", 0.5], ["1\u00d7", 1], ["2\u00d7", 2]]) {
+    await PickByLabel(Page, "speed", Label);
+    let Rate = 0;
+    for (let Try = 0; Try < 3 && Math.abs(Rate - 5000 * Factor) > 5000 * Factor * 0.04; Try++) {
+      await Page.Press("c");
+      await Sleep(200);
+      const [Polls1, At1] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+      await Sleep(1500);
+      const [Polls2, At2] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+      Rate = (Polls2 - Polls1) * 1000 / (At2 - At1);
+    }
+    Rates.push([Label, Factor, Rate]);
+  }
+  Check(Rates.every(([, Factor, Rate]) => Math.abs(Rate - 5000 * Factor) <= 5000 * Factor * 0.04),
+    `each speed does what its label says: ${Rates.map(([Label, , Rate]) => `${Label} ${Rate.toFixed(0)}`).join(", ")} passes a second`);
+  // Start again and the title chosen keep the speed, in an address the page understands.
+  const Kept = [];
+  for (const [Label, Then, How] of [["\u00bc\u00d7", "#scene=1&speed=0.25", "again"], ["\u00bc\u00d7", "#speed=0.25", "Title"], ["\u00bd\u00d7", "#speed=0.5", "again"]]) {
+    await PickByLabel(Page, "speed", Label);
+    await WaitFor(Page, (Speed) => (location.hash.endsWith(Speed) ? true : null), 5, Then.replace(/.*&|#/, ""));
+    if (How === "Title") await PickByLabel(Page, "scene", "Title");
+    else await Page.Click(...Centre(await LaidOutRectOf(Page, "again")));
+    await Sleep(300);
+    const Up = await AcrossReload(() => WaitForPicture(Page, Then.includes("scene") ? CaptionIsUp : TitleIsUp, 1));
+    Kept.push([Then + "," + Label, Up ? await AddressNow() : "nothing"]);
+  }
+  Check(Kept.every(([Wanted, Got]) => Wanted.replace(",", ",,") === Got),
+    `Start again and the title chosen keep the speed, with no notice: ${Kept.map(([, Got]) => Got).join("; ")}`);
+  // Each scene's option starts at the caption it names.
+  const Started = [];
+  for (const [Label, Caption] of SceneLabels) {
+    await PickByLabel(Page, "scene", Label);
+    Started.push(await AcrossReload(() => WaitFor(Page, (Source) => (new RegExp(Source).test(document.getElementById("said").textContent) ?
+      true : null), 1, Caption.source)) ? Label : `not ${Label}`);
+  }
+  Check(Started.every((Label) => !/^not/.test(Label)), `each Scene option starts at the caption it names (${Started.join(", ")})`);
+  // The address edited by hand.
+  await Page.Evaluate(() => { location.hash = "#scene=2"; });
+  const Edited = await AcrossReload(() => WaitFor(Page, () => (/comets often/.test(document.getElementById("said").textContent) ? true : null), 1));
+  Check(Edited !== null, "the address edited by hand to #scene=2 starts at scene 2's caption");
+  await ClosePage(Page, Errors);
+
+  // The bounds: 0.1 and 4 taken (in the chooser in order of speed), whole scenes only.
+  for (const [Fragment, Taken] of [["#speed=0.1", true], ["#speed=4", true], ["#scene=2.0", false], ["#scene=1.5", false],
+    ["#scene=4", false], ["#speed=4.01", false]]) {
+    const Odd = await OpenPage(Engine, Url + Fragment);
+    await WaitForPicture(Odd, TitleIsUp, 20);
+    const Said = await Odd.Evaluate(() => { const N = document.getElementById("notice"); return N.hidden ? "" : N.textContent; });
+    const Speeds = await ChooserOf(Odd, "speed");
+    const Ordered = Speeds.Values.every((Value, I) => I === 0 || Value > Speeds.Values[I - 1]);
+    if (Taken) Check(Said === "" && Ordered && Speeds.Shown === Fragment.slice(7) + "\u00d7", `${Fragment} is taken: the Speed chooser shows it, in order (${Speeds.Texts.join(" ")})`);
+    else Check(Said.includes(Fragment), `${Fragment} is not understood, and the page says so`);
+    if (Fragment === "#scene=4") {
+      await PickByLabel(Odd, "speed", "\u00bd\u00d7");
+      const Gone = await WaitFor(Odd, () => (document.getElementById("notice").hidden ? location.hash : null), 5);
+      Check(Gone === "#speed=0.5", `the notice goes when a speed chosen changes the address (${Gone})`);
+      await Odd.Evaluate(() => document.getElementById("keys").showModal());
+      const Scheme = await Odd.Evaluate(() => getComputedStyle(document.getElementById("keys")).colorScheme);
+      Check(/dark/.test(Scheme), `the keys help is dark, its scroll bar too (color-scheme ${Scheme})`);
+    }
+    await ClosePage(Odd, Errors);
+  }
 }
 
 // Under a course site's security policy that forbids the program, or every
@@ -1343,7 +1716,8 @@ async function CheckEngine(Name, Url) {
   const Errors = [], Crashes = [];
   try {
     const Runs = [TitleCaptionScenes, BreakOnTitle, FromFile, TouchSession, PhoneSideways, PauseAndEndButtons,
-      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed];
+      EmbeddedInFrame, AccessibilityTree, LayoutAtSizes, PageControls, StartAndSpeed, KeysHelpAtTop, EveryScene, PrintsOnOnePage,
+      SandboxedSave, ChoosersAndFocus, LabelsAndAddress];
     const Only = (process.env.ORBITS_PAGE_CHECKS || "").split(/[\s,]+/).filter(Boolean);
     for (const Run of Runs) {
       if (Only.length > 0 && !Only.includes(Run.name)) continue;

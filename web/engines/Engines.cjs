@@ -10,7 +10,8 @@
 //           Tap(X, Y), TouchDown(X, Y), TouchUp(), Screenshot(File) (the PNG),
 //           HasAccessible(Role, Name) (a node of the accessibility tree),
 //           AccessibleNames() (every name in the tree, text too; null where the
-//           driver cannot tell), Size ([Width, Height] it got), Errors (what the
+//           driver cannot tell), Print({ Format: "A4" or "Letter", Landscape })
+//           (the page printed, as a PDF), Size ([Width, Height] it got), Errors (what the
 //           page reported), Close(); for the bench, where the driver can (else
 //           null): ProcessorSeconds() (the CPU time of the page's renderer
 //           process so far) and SlowProcessor(Rate) (the page's CPU made Rate

@@ -67,6 +67,7 @@ async function OpenPuppeteer({ Name, Browser, Executable, ModulesDir }) {
       TouchDown: async (X, Y) => { Finger = await Page.touchscreen.touchStart(X, Y); },
       TouchUp: async () => { if (Finger) await Finger.end(); Finger = null; },
       Screenshot: async (File) => Buffer.from(await Page.screenshot({ path: File })),
+      Print: async ({ Format, Landscape }) => Buffer.from(await Page.pdf({ format: Format, landscape: Landscape })),
       InFrame: async (Selector) => {
         const Frame = await (await Page.waitForSelector(Selector)).contentFrame();
         return { Evaluate: (Function, ...Args) => Frame.evaluate(Function, ...Args) };

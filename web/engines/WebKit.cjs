@@ -102,14 +102,48 @@ async function OpenWebKit({ Name, Driver, Browser, ModulesDir, LogFile }) {
   const Pointer = (Type, Steps) => Actions([{ type: "pointer", id: Type, parameters: { pointerType: Type }, actions: Steps }]);
   const At = (X, Y) => ({ type: "pointerMove", x: Math.round(X), y: Math.round(Y), duration: 0, origin: "viewport" });
 
+  // The window takes a size a moment after the driver has answered, and on a busy
+  // machine the page goes on reporting the old one for a while: a size worked out
+  // from that (the window's tool bar measured against a page of another size) can
+  // come out negative, which the driver refuses. So the tool bar is measured once,
+  // from a page that has taken the window's size, and each page waits for its own.
+  const Inner = () => Session.executeScript("return [innerWidth, innerHeight]");
+  const Same = (A, B) => A && B && A[0] === B[0] && A[1] === B[1];
+  // The page's size once it is Wanted; or once it has stayed the same for a fifth
+  // of a second in a window that did not take the size Asked (it can be no
+  // smaller), or for longer than Seconds.
+  async function Settled(Wanted, Asked, Seconds) {
+    const Seen = [];
+    for (const Until = Date.now() + Seconds * 1000; ; await new Promise((Resolve) => setTimeout(Resolve, 100))) {
+      const Size = await Inner();
+      if (Same(Size, Wanted)) return Size;
+      Seen.push(Size);
+      if (Seen.length < 3 || !Seen.slice(-3).every((Earlier) => Same(Earlier, Size))) continue;
+      const Window = await Session.manage().window().getRect();
+      if (Date.now() > Until || Window.width !== Asked.width || Window.height !== Asked.height) return Size;
+    }
+  }
+  let Bars = null;
+  async function ToolBars() {
+    const Asked = { width: 1111, height: 777 };
+    await Session.manage().window().setRect(Asked);
+    for (const Until = Date.now() + 20000; Date.now() < Until;) {
+      const Size = await Settled(null, Asked, 0);
+      const Window = await Session.manage().window().getRect();
+      const Across = Window.width - Size[0], Down = Window.height - Size[1];
+      if (Window.width === Asked.width && Across >= 0 && Across < 64 && Down > 0 && Down < 400) return [Across, Down];
+    }
+    throw new Error("WebKitGTK's window never took the size asked for");
+  }
+
   // Scale (device pixels to a CSS pixel) and touch emulation are not the driver's to set.
   async function NewPage({ Width, Height }) {
     // One page at a time, in the session's own window, sized so that the page
     // itself (not the window with its tool bar) is Width x Height.
-    await Session.manage().window().setRect({ width: Width, height: Height });
-    const [InnerWidth, InnerHeight] = await Session.executeScript("return [innerWidth, innerHeight]");
-    await Session.manage().window().setRect({ width: 2 * Width - InnerWidth, height: 2 * Height - InnerHeight });
-    const Size = await Session.executeScript("return [innerWidth, innerHeight]");
+    Bars = Bars || await ToolBars();
+    const Asked = { width: Width + Bars[0], height: Height + Bars[1] };
+    await Session.manage().window().setRect(Asked);
+    const Size = await Settled([Width, Height], Asked, 10);
     // The protocol awaits a promise the script returns.
     const Evaluate = async (Function, ...Args) => {
       const Result = await Session.executeScript(`return Promise.resolve()
@@ -164,6 +198,12 @@ async function OpenWebKit({ Name, Driver, Browser, ModulesDir, LogFile }) {
         const Png = Buffer.from(await Session.takeScreenshot(), "base64");
         fs.writeFileSync(File, Png);
         return Png;
+      },
+      // The protocol's Print Page, in centimetres.
+      Print: async ({ Format, Landscape }) => {
+        const [Width, Height] = Format === "A4" ? [21, 29.7] : [21.59, 27.94];
+        return Buffer.from(await Session.execute(new Command("printPage").setParameters({
+          orientation: Landscape ? "landscape" : "portrait", page: { width: Width, height: Height } })), "base64");
       },
       Close: async () => {
         await Collect();

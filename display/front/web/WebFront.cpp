@@ -16,6 +16,7 @@
 
 #include "BrowserKeys.h"
 #include "Cp437.h"
+#include "Display.h"
 #include "Front.h"
 #include "Pace.h"
 #include "Palette.h"
@@ -74,11 +75,12 @@ EM_JS(int, PageTakeKey, (char* Code, int CodeBytes, char32_t* Key, int KeyBytes)
   return OrbitsPage.TakeKey(Code, CodeBytes, Key, KeyBytes);
 });
 // Text as UTF-8; Fresh: it begins a new screen, replacing what the page holds.
-EM_JS(void, PagePrinted, (int Row, const char* Text, int Fresh), {
-  OrbitsPage.Printed(Row, UTF8ToString(Text), Fresh);
+// Screen: where the program is (SceneNumber), as the page's scene chooser shows it.
+EM_JS(void, PagePrinted, (int Row, const char* Text, int Fresh, int Screen), {
+  OrbitsPage.Printed(Row, UTF8ToString(Text), Fresh, Screen);
 });
-EM_JS(void, PageOrbit, (), {
-  OrbitsPage.Orbit();
+EM_JS(void, PageOrbit, (int Scene), {
+  OrbitsPage.Orbit(Scene);
 });
 EM_JS(void, PagePaused, (int Paused), {
   OrbitsPage.Paused(Paused);
@@ -182,6 +184,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE double WebWakes() { return static_cast<double>(W
 // How far the orbit clock is ahead of the time now, in seconds (behind: below 0).
 extern "C" EMSCRIPTEN_KEEPALIVE double WebLead() { return Clock.Due - Now(); }
 
+// The program's facts for the page, read before the program starts (they are its
+// constants): each scene's name (Scene from 1; empty past the last), and the least
+// (Most 0) and the most speed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebSceneName(int Scene) {
+  return Scene >= 1 && Scene <= SceneCount ? SceneName(Scene) : "";
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double WebSpeedBound(int Most) {
+  return Most ? MaxSpeed : MinSpeed;
+}
+
 // The page's speed chooser: the orbit clock at Factor times its pace, at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { FrontSetSpeed(Factor); }
 
@@ -216,7 +228,7 @@ void FrontPolled(bool Idle) {
   if (BusyPolls == 2 && !InOrbit) {
     InOrbit = true;
     NewScreen = true;
-    PageOrbit();
+    PageOrbit(SceneNumber);
   }
   // A key wait with nothing pending: the clock restarts by itself once the
   // program draws again, as after any stall.
@@ -240,7 +252,7 @@ void FrontPrinted(int Row, std::string_view Text) {
   BusyPolls = 0;
   InOrbit = false;
   const std::string Utf8 = Cp437ToUtf8(Text);
-  PagePrinted(Row, Utf8.c_str(), NewScreen ? 1 : 0);
+  PagePrinted(Row, Utf8.c_str(), NewScreen ? 1 : 0, SceneNumber);
   NewScreen = false;
 }
 
