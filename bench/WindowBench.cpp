@@ -728,7 +728,7 @@ int main(int ArgumentCount, char** Arguments) {
     waitpid(Server.Pid, nullptr, 0);
   }
 
-  auto MedianOf = [](const std::vector<Figures>& Runs, double Figures::*Field) {
+  auto MedianOf = [](const std::vector<Figures>& Runs, auto Field) {
     std::vector<double> Values;
     for (const Figures& F : Runs) Values.push_back(F.*Field);
     return Median(Values);

@@ -9,7 +9,7 @@ option(ORBITS_FUZZ "Build the fuzz target (clang only; implies ORBITS_SANITIZE)"
 if(ORBITS_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "ORBITS_FUZZ needs clang++ (-DCMAKE_CXX_COMPILER=clang++): libFuzzer "
-      "comes with clang (Debian packages clang and libclang-rt-14-dev).")
+      "comes with clang (Debian packages clang and libclang-rt-NN-dev of its version).")
   endif()
   set(ORBITS_SANITIZE ON)
   # Coverage everywhere, but no tracing of each comparison: in the pixel loops it costs

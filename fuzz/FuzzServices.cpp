@@ -321,11 +321,11 @@ void DoSetViewport() {
   const int X1 = Int(), Y1 = Int(), X2 = Int(), Y2 = Int(), Fill = Int(), Border = Int();
   const bool Faults = !OnScreen(X1, Y1) || !OnScreen(X2, Y2) || X1 == X2 || Y1 == Y2 ||
                       !IsColour(Fill) || !IsColour(Border);
-  if (Faults) return Call(true, [&] { SetViewport(X1, Y1, X2, Y2, Fill, Border); });
+  const auto Set = [&] { SetViewport(X1, Y1, X2, Y2, Fill, Border); };
+  if (Faults) return Call(true, Set);
   Viewport = {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
   const Rect Framed = {Viewport.X1 - 1, Viewport.Y1 - 1, Viewport.X2 + 1, Viewport.Y2 + 1};
-  Call(
-      false, [&] { SetViewport(X1, Y1, X2, Y2, Fill, Border); }, Framed);
+  Call(false, Set, Framed);
   ExpectFramed(Framed, Fill, Border);
 }
 

@@ -22,23 +22,38 @@
 #include "ScriptedPath.h"
 
 // Every allocation of this test program is counted, so that a stretch of the run can
-// be shown to allocate nothing.
+// be shown to allocate nothing. The whole family of plain operators is replaced, so
+// that every block comes from malloc and goes back to free: a sanitizer's own
+// operator left in place (say the nothrow new that the test library uses) would hand
+// a block of its own to the free() of the delete replaced here.
 namespace {
 std::atomic<long long> Allocations;
-}
 
-void* operator new(std::size_t Size) {
+void* Allocate(std::size_t Size) noexcept {
   ++Allocations;
-  if (void* Block = std::malloc(Size == 0 ? 1 : Size)) return Block;
+  return std::malloc(Size == 0 ? 1 : Size);
+}
+void* AllocateOrThrow(std::size_t Size) {
+  if (void* Block = Allocate(Size)) return Block;
   throw std::bad_alloc();
 }
+}  // namespace
+
+void* operator new(std::size_t Size) { return AllocateOrThrow(Size); }
+void* operator new[](std::size_t Size) { return AllocateOrThrow(Size); }
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept { return Allocate(Size); }
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept { return Allocate(Size); }
 // GCC takes the free() of a replaced operator delete for a mismatch with new.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 void operator delete(void* Block) noexcept { std::free(Block); }
+void operator delete[](void* Block) noexcept { std::free(Block); }
 void operator delete(void* Block, std::size_t) noexcept { std::free(Block); }
+void operator delete[](void* Block, std::size_t) noexcept { std::free(Block); }
+void operator delete(void* Block, const std::nothrow_t&) noexcept { std::free(Block); }
+void operator delete[](void* Block, const std::nothrow_t&) noexcept { std::free(Block); }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif

@@ -6,8 +6,9 @@ BuildPackages="cmake make g++ libsdl2-dev zlib1g-dev libpng-dev console-setup-li
 # Tests: the unit test and benchmark libraries, an X server and a window manager to drive the real window, and
 # the X test and damage extensions' libraries for the window benchmark.
 TestPackages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps libx11-dev libxtst-dev libxdamage-dev openbox"
-# Tests: clang and its runtime for the sanitizer, fuzzing and determinism builds.
-HardeningPackages="clang libclang-rt-14-dev llvm"
+# Tests: clang and its runtime for the sanitizer, fuzzing and determinism builds
+# (clang-runtime: whichever name the release gives it, see PackageNamed).
+HardeningPackages="clang clang-runtime llvm"
 # Tests: the web build and the browsers that check it (Chromium, Firefox, and WebKitGTK
 # through its WebDriver, in an X server of its own).
 WebPackages="emscripten nodejs npm chromium firefox-esr webkit2gtk-driver xvfb"
@@ -22,9 +23,32 @@ case "$Jobs" in '' | *[!0-9]* | 0) echo "orbits: ORBITS_JOBS must be a positive 
 
 Die() { echo "orbits: $*" >&2; exit 1; }
 
+# The release's name for clang's runtime (its sanitizers and libFuzzer), which Debian
+# names by clang's version (libclang-rt-14-dev with clang-14 on Debian 12, -19- on 13):
+# that of the clang installed, or else of the one apt would install. With --installed,
+# only the name that goes with an installed clang.
+ClangRuntimePackage() {
+  local Depends=""
+  case "$(dpkg-query -W -f='${Status}' clang 2>/dev/null)" in
+    *"install ok installed"*) Depends=$(dpkg-query -W -f='${Depends}' clang) ;;
+    *) [ "${1:-}" = --installed ] || Depends=$(apt-cache depends clang 2>/dev/null) ;;
+  esac
+  Depends=$(grep -o 'clang-[0-9][0-9]*' <<<"$Depends" | head -n 1)
+  [ -n "$Depends" ] && echo "libclang-rt-${Depends#clang-}-dev"
+}
+
+# The Debian name of a package of these lists in this release (most are the same in
+# every release); with --installed, the name under which it is installed, if any.
+PackageNamed() {
+  case "$1" in
+    clang-runtime) ClangRuntimePackage "${2:-}" ;;
+    *) echo "$1" ;;
+  esac
+}
+
 # Installs whichever of the named packages are missing, through apt-get (with sudo when not root).
 EnsurePackages() {
-  local Missing=""
+  local Missing="" Names=""
   for Package in "$@"; do
     # Node.js and npm from elsewhere (a newer release of their own) serve as well,
     # and Debian's npm would conflict with them.
@@ -32,11 +56,10 @@ EnsurePackages() {
       nodejs) command -v node >/dev/null 2>&1 && continue ;;
       npm) command -v npm >/dev/null 2>&1 && continue ;;
     esac
-    Status=$(dpkg-query -W -f='${Status}' "$Package" 2>/dev/null) || Status=""
+    Status=$(dpkg-query -W -f='${Status}' "$(PackageNamed "$Package" --installed)" 2>/dev/null) || Status=""
     case "$Status" in *"install ok installed"*) ;; *) Missing="$Missing $Package" ;; esac
   done
   [ -z "$Missing" ] && return 0
-  echo "orbits: installing missing packages:$Missing"
   local Sudo=""
   if [ "$(id -u)" != 0 ]; then
     command -v sudo >/dev/null 2>&1 || Die "missing packages:$Missing; run as root or install sudo"
@@ -45,8 +68,14 @@ EnsurePackages() {
   command -v apt-get >/dev/null 2>&1 || Die "missing packages:$Missing, and no apt-get to install them"
   export DEBIAN_FRONTEND=noninteractive
   $Sudo apt-get update -qq || Die "apt-get update failed"
+  # Names that differ by release are read from the package lists just updated.
+  for Package in $Missing; do
+    Name=$(PackageNamed "$Package") && [ -n "$Name" ] || Die "this release has no package for $Package"
+    Names="$Names $Name"
+  done
+  echo "orbits: installing missing packages:$Names"
   # shellcheck disable=SC2086
-  $Sudo apt-get install -y -qq --no-install-recommends $Missing || Die "could not install:$Missing"
+  $Sudo apt-get install -y -qq --no-install-recommends $Names || Die "could not install:$Names"
 }
 
 # Configures and builds with the configure and build presets of that name (default:

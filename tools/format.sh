@@ -32,7 +32,7 @@ if [ "${1:-}" = --check ]; then
     echo "format: FAIL: ${#Differ[@]} of ${#Files[@]} C++ files differ from .clang-format (tools/format.sh rewrites them)"
     exit 1
   fi
-  echo "format: PASS: ${#Files[@]} C++ files as .clang-format writes them"
+  echo "format: PASS: ${#Files[@]} C++ files as .clang-format writes them ($(clang-format --version | grep -o 'clang-format version [0-9.]*'))"
 else
   clang-format -i "${Files[@]}" || Die "clang-format failed"
   echo "orbits: ${#Files[@]} C++ files formatted"

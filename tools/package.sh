@@ -12,9 +12,10 @@ BuildDir=${1:-build-deb}
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=""
-  # Outside a git checkout: the newest of the source files.
-  [ -n "$SOURCE_DATE_EPOCH" ] || SOURCE_DATE_EPOCH=$(find . -path './build*' -prune -o -type f \
-    -printf '%T@\n' | sort -n | tail -n 1 | cut -d. -f1)
+  # Outside a git checkout, or without git: the newest of the source files (not
+  # git's own, which git touches whenever it writes an object it already has).
+  [ -n "$SOURCE_DATE_EPOCH" ] || SOURCE_DATE_EPOCH=$(find . \( -path './build*' -o -path ./.git \) -prune \
+    -o -type f -printf '%T@\n' | sort -n | tail -n 1 | cut -d. -f1)
 fi
 case "$SOURCE_DATE_EPOCH" in '' | *[!0-9]*) Die "SOURCE_DATE_EPOCH must be seconds since 1970, not '$SOURCE_DATE_EPOCH'" ;; esac
 export SOURCE_DATE_EPOCH

@@ -290,7 +290,14 @@ var OrbitsPage = {
       var Press = Keys.shift();
       if (!Press) return -1;
       stringToUTF8(Press.Code, Code, CodeBytes);
-      stringToUTF32(Press.Key, Key, KeyBytes);
+      // The key's characters in UTF-32, ended by a zero, written here: the glue of
+      // some emscripten releases carries no such helper of its own.
+      var Into = new Uint32Array(HEAPU8.buffer, Key, KeyBytes >> 2), Count = 0;
+      for (var At = 0; At < Press.Key.length && Count < Into.length - 1; Count++) {
+        Into[Count] = Press.Key.codePointAt(At);
+        At += Into[Count] > 0xFFFF ? 2 : 1;
+      }
+      Into[Count] = 0;
       return Press.Flags;
     },
 

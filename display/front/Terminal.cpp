@@ -159,7 +159,7 @@ void OnContinue(int) {
 }
 
 void Catch(int Signal, void (*Handler)(int), int Flags) {
-  struct sigaction Action {};
+  struct sigaction Action = {};
   Action.sa_handler = Handler;
   Action.sa_flags = Flags;
   sigemptyset(&Action.sa_mask);
@@ -212,7 +212,7 @@ void LeaveAlternateScreen() {
 // A signal that the program was started with ignored (nohup, a shell's
 // background job) stays ignored.
 bool IgnoredAtStart(int Signal) {
-  struct sigaction Current {};
+  struct sigaction Current = {};
   sigaction(Signal, nullptr, &Current);
   return Current.sa_handler == SIG_IGN;
 }

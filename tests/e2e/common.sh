@@ -98,11 +98,13 @@ ProcessState() {
 
 # Asleep: the program's main thread waits for an event without a time limit
 # (poll with no timeout, or ppoll with none), as it does in its key waits and pauses.
+# poll's timeout is an int, of which the kernel reads the register's low 32 bits:
+# C libraries leave the upper half as it comes (Debian 12's zero, 13's the sign).
 Asleep() {
   local Call
   read -r -a Call <"/proc/$ProgramPid/syscall" 2>/dev/null || return 1
   case ${Call[0]} in
-    7) [ "${Call[3]}" = 0xffffffff ] ;;           # poll on x86-64
+    7) [ $((Call[3] & 0xffffffff)) = $((0xffffffff)) ] ;;  # poll on x86-64, timeout -1
     271 | 73) [ "${Call[3]}" = 0x0 ] ;;            # ppoll on x86-64 and arm64
     *) return 1 ;;
   esac

@@ -18,6 +18,10 @@ Failures=0
 Fail() { echo "package: FAIL: $*"; Failures=$((Failures + 1)); }
 
 for Dir in "$BuildDir" "$AgainDir"; do
+  # Git's own files change under a checkout without its commits changing (git
+  # touches an object it writes again): where no git dates the package, as in a
+  # fresh system with a copied checkout, they must not date it either.
+  [ "$Dir" = "$AgainDir" ] && [ -f .git/HEAD ] && touch -c .git/HEAD
   rm -rf "$Dir"
   if ! ./tools/package.sh "$Dir" >"$Root/build.log" 2>&1; then
     tail -n 30 "$Root/build.log"
