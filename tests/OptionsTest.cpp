@@ -50,7 +50,8 @@ TEST(OptionsTest, SceneAndSpeedInEitherOrderOrAlone) {
 // The first fault from the left is the one said; nothing else of a bad command
 // line is taken.
 TEST(OptionsTest, ABadCommandLineIsOneLineNamingWhatIsAllowed) {
-  const std::string Unknown = "; the arguments are --scene N, --speed F, --guides, --help and --version";
+  const std::string Unknown =
+      "; the arguments are --scene N, --speed F, --guides, --help and --version";
   const std::string Scenes = "a scene number from 1 to 3", Factors = "a factor from 0.1 to 4";
   struct Case {
     std::vector<const char*> Arguments;

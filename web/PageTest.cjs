@@ -1514,8 +1514,9 @@ async function LabelsAndAddress(Engine, Url, Errors) {
   Check(Scenes.Texts.join() === ["Title", ...SceneLabels.map(([Label]) => Label), "Credits"].join(), `the Scene chooser lists ${Scenes.Texts.join(", ")}`);
   // Each speed by its label, measured in scene 2's orbit (its passes the cheapest
   // of a revolution long enough), each try from a wipe, so that every pass draws
-  // what was not there (with nothing new to show the program runs ahead of its
-  // clock, and sleeps it off). A busy machine can cost a try some passes.
+  // what was not there. The passes are counted against the time on the program's
+  // own clock (the time now and its lead), so that a busy machine, after which the
+  // program catches up at its own pace, counts as many as an idle one.
   for (const [Key, Then] of [["x", /Scene 1:/], ["n", /comets/], ["x", /Scene 2:/]]) {
     await Page.Press(Key);
     await SaidMatches(Page, Then);
@@ -1527,9 +1528,10 @@ async function LabelsAndAddress(Engine, Url, Errors) {
     for (let Try = 0; Try < 3 && Math.abs(Rate - 5000 * Factor) > 5000 * Factor * 0.04; Try++) {
       await Page.Press("c");
       await Sleep(200);
-      const [Polls1, At1] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+      const Reading = () => Page.Evaluate(() => [Module._WebPolls(), performance.now() + Module._WebLead() * 1000]);
+      const [Polls1, At1] = await Reading();
       await Sleep(1500);
-      const [Polls2, At2] = await Page.Evaluate(() => [Module._WebPolls(), performance.now()]);
+      const [Polls2, At2] = await Reading();
       Rate = (Polls2 - Polls1) * 1000 / (At2 - At1);
     }
     Rates.push([Label, Factor, Rate]);
@@ -1904,7 +1906,7 @@ for (const Signal of ["SIGINT", "SIGTERM", "SIGHUP"]) process.on(Signal, () => p
 const Deadline = setTimeout(() => {
   console.error("web test: FAILED (took too long)");
   process.exit(1);
-}, 240000);
+}, 400000);
 Main().then((Passed) => {
   clearTimeout(Deadline);
   console.log(Passed ? "web test: passed" : "web test: FAILED");

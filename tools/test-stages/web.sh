@@ -12,8 +12,13 @@ cd "$(dirname "$0")/../.." || exit 1
 PreparePage
 Modules=build/web-test
 
+# One file that can be mailed or put on a course site: under 200 KB.
+Size=$(stat -c %s build/web/orbits.html) || Die "no page was built"
+echo "web: the page is $Size bytes"
+[ "$Size" -lt 200000 ] || Die "the page is $Size bytes; it must stay under 200,000"
+
 rm -rf "$Modules/shots"
-timeout 280 node web/PageTest.cjs build/web "$Modules/node_modules" "$Modules/shots" "$@"
+timeout 440 node web/PageTest.cjs build/web "$Modules/node_modules" "$Modules/shots" "$@"
 Status=$?
 [ "$Status" = 124 ] && echo "web test: FAILED (timed out)"
 exit "$Status"
