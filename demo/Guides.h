@@ -5,10 +5,11 @@
 // Drawn with the same services as the rest, so every front shows them. With the
 // guides off none of this draws anything, and the picture is the usual one.
 
-// May change at any time (the page's toggle): the marks come at the next pass,
-// the sectors alternate from the next twelfth, and turned off, the figures go and
-// the lines are drawn as usual again.
-void ShowGuides(bool Shown);
+#include "Display.h"
+
+// ShowGuides (Display.h) turns them on and off at any time: the marks come at the
+// next pass, the sectors alternate from the next twelfth, and turned off, the
+// figures go and the lines are drawn as usual again.
 
 // The colours of the marks and of the swept area's other sectors.
 constexpr int GuideColour = 10, OtherSectorColour = 4;

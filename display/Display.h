@@ -25,6 +25,9 @@ void SetSpeed(double Factor);
 extern const int SceneCount;
 const char* SceneName(int Scene);
 extern int SceneNumber;
+// Also the program's: its guides for a lesson on or off (the page's Guides
+// toggle), which may change at any time; they are the program's own drawing.
+void ShowGuides(bool Shown);
 
 void ClearTextScreen();
 void SetGraphicsMode();

@@ -201,8 +201,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double WebSpeedBound(int Most) {
 // The page's speed chooser: the orbit clock at Factor times its pace, at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { SetSpeed(Factor); }
 
-// The page's Guides toggle, which the program draws (ShowGuides of demo/Guides.h).
-void ShowGuides(bool Shown);
+// The page's Guides toggle.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebShowGuides(int Shown) { ShowGuides(Shown != 0); }
 
 // The page's Step button, while paused: the pause ends for Passes passes (a key wait
