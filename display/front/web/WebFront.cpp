@@ -105,6 +105,17 @@ void Present() {
   ++Presents;
 }
 
+// Changes drawn over and back again within a frame (scene 3's line through the
+// Sun) show nothing new, and are dropped rather than waited for (PaceActions).
+bool ChangesShow() {
+  const PixelRect Changed = Dirty;
+  for (int Y = Changed.Y1; Y <= Changed.Y2; ++Y)
+    for (int X = Changed.X1; X <= Changed.X2; ++X)
+      if (Pixels[Y][X] != Colours[Picture[Y][X]]) return true;
+  TakeDirty();
+  return false;
+}
+
 // The flags of a key press, as the page packs them.
 enum KeyFlag { ShiftFlag = 1, CtrlFlag = 2, AltFlag = 4, AltGraphFlag = 8, RepeatFlag = 16 };
 
@@ -169,7 +180,8 @@ void SleepUntilEvent() {
   TakeKeys();
 }
 
-constexpr PaceActions Actions = {Now, HasChanges, Present, WaitForEvents, WaitForFrame};
+constexpr PaceActions Actions = {Now,           HasChanges,   Present,
+                                 WaitForEvents, WaitForFrame, ChangesShow};
 
 // At: the time now, or a little earlier.
 void YieldIfOverdue(double At) {
