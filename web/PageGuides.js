@@ -8,7 +8,7 @@
   var Byid = Page.Byid;
   // The program's rows below the prompt line: its legend and its figures.
   var LegendRow = 21, FiguresRow = 22;
-  var StepSeconds = 1 / 30, PassesASecond = 5000;
+  var StepSeconds = 1 / 30;
   // A press that is no key (a Shift alone): it wakes the program's wait.
   var WakeKey = { Code: "ShiftLeft", Key: "Shift", Flags: 0 };
 
@@ -63,8 +63,7 @@
 
   function TakeStep() {
     if (Page.Stopped || !Module["_WebStep"]) return;
-    var Speed = Number(Byid("speed").value) || 1;
-    Module["_WebStep"](Math.max(1, Math.round(PassesASecond * Speed * StepSeconds)));
+    Module["_WebStep"](StepSeconds);
     Page.Give(WakeKey);
   }
 

@@ -10,6 +10,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -216,13 +217,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSpeed(double Factor) { SetSpeed(Facto
 // The page's Guides toggle.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebShowGuides(int Shown) { ShowGuides(Shown != 0); }
 
-// The page's Step button, while paused: the pause ends for Passes passes (a key wait
-// ends the step at once), then the program pauses again; the page shows the pause
-// throughout. The page then wakes the program's wait (with a key press that is
-// no key, a Shift).
-extern "C" EMSCRIPTEN_KEEPALIVE void WebStep(int Passes) {
-  if (!IsPaused() || Passes < 1) return;
-  StepPasses = Passes;
+// The page's Step button, while paused: the pause ends for Seconds of the clock at
+// the speed in force, at least a pass (a key wait ends the step at once), then the
+// program pauses again; the page shows the pause throughout. The page then wakes
+// the program's wait (with a key press that is no key, a Shift).
+extern "C" EMSCRIPTEN_KEEPALIVE void WebStep(double Seconds) {
+  if (!IsPaused() || !(Seconds > 0)) return;
+  StepPasses =
+      std::max(1, static_cast<int>(std::lround(std::min(Seconds, 60.0) * Speed() / TickSeconds)));
   DeliverKey(KeyKind::Dropped);
 }
 
